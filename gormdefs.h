@@ -1,0 +1,280 @@
+// Shared definitions of the generator: constants, the global stores that more
+// than one stage reads or writes, and the routines the stages call across
+// folders. Each store is a set of parallel arrays sharing one capacity.
+#ifndef GORM_GORMDEFS_H
+#define GORM_GORMDEFS_H
+
+#include <cstdio>
+
+// ---------------------------------------------------------------- constants
+
+constexpr int CHAR_SET_MAX = 256;      // largest input character set; sizes fixed arrays
+constexpr int EPSILON_SYMBOL = 257;    // transition symbol of an epsilon NFA state
+constexpr int MAX_RULES = 8191;        // rule numbers must fit beside the trailing masks
+constexpr int MAX_NFA_STATES = 32000;  // NFA state numbers must fit the generated tables
+constexpr int YY_TRAILING_MASK = 0x2000;       // accept-list flag: trailing part of a rule
+constexpr int YY_TRAILING_HEAD_MASK = 0x4000;  // accepting number of a variable-trail head
+constexpr int JAM_MARK = -32766;        // default link that stands for the jam state
+constexpr int SAME_AS_PROTOTYPE = -1;   // unchanged entry of a difference vector
+constexpr int NO_EC_LINK = -32767;      // ec_next of a slot when classes are off: no link
+constexpr int MESSAGE_BUFFER_SIZE = 5120;  // bound of every formatted diagnostic
+
+// Initial capacities and growth increments of the growable tables.
+constexpr int INITIAL_CLASS_CAPACITY = 100, CLASS_GROWTH = 100;
+constexpr int INITIAL_POOL_CAPACITY = 500, POOL_GROWTH = 250;
+constexpr int INITIAL_STATE_CAPACITY = 2000, STATE_GROWTH = 1000;
+constexpr int INITIAL_RULE_CAPACITY = 100, RULE_GROWTH = 100;
+constexpr int INITIAL_CONDITION_CAPACITY = 40, CONDITION_GROWTH = 40;
+constexpr int INITIAL_DFA_CAPACITY = 1000, DFA_GROWTH = 1000;
+constexpr int INITIAL_CLOSURE_CAPACITY = 750, CLOSURE_GROWTH = 750;
+constexpr int INITIAL_NEXT_CHECK_CAPACITY = 2000, NEXT_CHECK_GROWTH = 2000;
+constexpr int INITIAL_TEMPLATE_CAPACITY = 2500, TEMPLATE_GROWTH = 2500;
+
+extern const char* const VERSION_TEXT;
+extern const char* const DEFAULT_SKELETON_PATH;         // code skeleton
+extern const char* const DEFAULT_HEADER_SKELETON_PATH;  // header skeleton
+
+// ---------------------------------------------------------- GeneratorOptions
+
+// Every command-line switch, and the switches the specification forces.
+// Flags are 0 or 1; a text member that is nullptr was not given.
+struct GeneratorOptions {
+  int opt_full_table = 0;          // -f: full transition table
+  int opt_fast_table = 0;          // -F: fast table of transition records
+  int opt_equiv_classes = 1;       // equivalence classes
+  int opt_meta_equiv_classes = 1;  // meta-equivalence classes
+  int opt_interactive = 0;         // -I
+  int opt_case_insensitive = 0;    // -i
+  int opt_trace = 0;               // -T: dumps and token trace on the error stream
+  int opt_backtrack_report = 0;    // -b: write lex.backtrack
+  int opt_performance_report = 0;  // -p
+  int opt_suppress_default_echo = 0;  // -s
+  int opt_statistics = 0;          // -v
+  int opt_line_directives = 1;     // cleared by -L
+  int opt_debug_scanner = 0;       // -d
+  int opt_to_stdout = 0;           // -t
+  const char* temp_directory = nullptr;       // -a
+  const char* code_file_option = nullptr;     // -o exactly as typed ("" counts)
+  const char* header_file_path = nullptr;     // -h; "" asks for a derived name
+  const char* include_file_path = nullptr;    // -g; defaults to the header name
+  const char* skeleton_path = nullptr;        // -S
+  const char* header_skeleton_path = nullptr; // -H
+  int yymore_directive = 0;  // 1 declared used, 2 declared unused, 0 silent
+  int reject_directive = 0;  // the same for REJECT
+  int uses_yymore = 0;
+  int uses_reject = 0;
+  int reject_in_actions = 0;  // REJECT itself is used (before trailing context is folded in)
+  int has_variable_trailing_context = 0;
+  int beginning_of_line_used = 0;
+};
+extern GeneratorOptions options;
+extern int CHAR_SET_SIZE;  // size of the input character set; always 256
+
+// --------------------------------------------------------------- OutputFiles
+
+struct OutputFiles {
+  FILE* code_file = nullptr;            // standard output, reopened onto the code file
+  const char* code_file_path = "lex.yy.c";
+  int code_file_created = 0;            // the reopening onto code_file_path succeeded
+  FILE* header_file = nullptr;          // separate header file, or code_file
+  FILE* skeleton_file = nullptr;
+  FILE* header_skeleton_file = nullptr;
+  FILE* action_file = nullptr;          // temporary action file
+  char* action_file_path = nullptr;     // unique name, set once the file exists
+  FILE* backtrack_file = nullptr;       // lex.backtrack with -b
+};
+extern OutputFiles files;
+
+// ---------------------------------------------------------- driver/main.cc
+
+extern const char* invoked_name;  // first command-line word; prefix of messages
+extern FILE* error_stream;        // standard error
+extern char* run_start_text;      // time text taken when the run started
+
+void start_run(int argc, char** argv);
+void read_specification();
+void allocate_tables();
+void resolve_derived_switches();
+[[noreturn]] void finish_run(int status);
+[[noreturn]] void print_usage(int status);
+void write_statistics();
+int run_generator(int argc, char** argv);
+
+// ---------------------------------------------------------- driver/misc.cc
+
+extern int array_growths;  // enlargements of any growable table
+
+[[noreturn]] void report_error(const char* message);
+[[noreturn]] void report_fatal(const char* message);
+[[noreturn]] void report_error_int(const char* format, int value);
+[[noreturn]] void report_error_str(const char* format, const char* text);
+void* allocate_array(int count, int size);
+void* grow_array(void* block, int count, int size);
+char* copy_string(const char* text);
+unsigned char* copy_unsigned_string(const unsigned char* text);
+char* current_time_text();
+
+// Typed front ends of the growable-array routines. Every store allocates its
+// parallel arrays with allocate_table and enlarges them together with
+// grow_table, which adds the store's increment to its capacity variable and
+// counts one growth however many arrays the store has.
+template <typename T>
+void allocate_table(T*& array, int capacity) {
+  array = static_cast<T*>(allocate_array(capacity, static_cast<int>(sizeof(T))));
+}
+template <typename... T>
+void grow_table(int& capacity, int increment, T*&... arrays) {
+  capacity += increment;
+  ++array_growths;
+  ((arrays = static_cast<T*>(grow_array(arrays, capacity, static_cast<int>(sizeof(T))))),
+   ...);
+}
+
+int text_is_lowercase(const char* text);
+int text_is_uppercase(const char* text);
+int lowercase_char(int c);
+void sort_ints_ascending(int* a, int n);
+void sort_chars(unsigned char* v, int n, int nul_last);
+int parse_decimal(const char* text);
+int parse_octal(const char* text);
+int parse_hex(const char* text);
+int char_is_hex_digit(int c);
+int decode_escape(const unsigned char* s);
+const char* printable_char_text(int c);
+
+// ------------------------------------------------------------ reader/scan.cc
+
+extern const char* input_file_name;  // "<stdin>" for standard input
+extern int input_line_number;
+extern int section_number;           // 1 definitions, 2 rules, 3 user code
+extern int bar_action_seen;          // the last action was "|"
+extern int remaining_input_count;    // specification files left, the current one included
+extern char** remaining_input_files; // their names, the current one first
+extern int* translation_table;       // "%t" rows per character, or nullptr
+extern int translation_class_count;
+
+void open_spec_input(const char* path);
+int advance_input_file();
+
+// ------------------------------------------------- reader/parse.y, reader/sym.cc
+
+int parse_specification();
+
+extern int syntax_error_seen;
+void report_located(const char* message);
+void report_syntax_error(const char* message);
+
+// StartConditionTable: per-condition arrays, conditions 1 .. condition_count.
+extern int condition_count;
+extern int condition_capacity;
+extern char** condition_name;    // owned copy of each condition's name
+extern int* start_machine;       // machine of the condition's unanchored rules
+extern int* bol_start_machine;   // machine of the condition's "^" rules
+extern int* is_exclusive;        // declared with %x
+extern int* has_eof_rule;        // an <<EOF>> rule was given
+extern int* rule_conditions;     // conditions of the rule being read, 1 .. rule_condition_count
+extern int rule_condition_count;
+
+// ------------------------------------------------ machines/ccl.cc, machines/ecs.cc
+
+// CharClassTable: classes 1 .. class_count, members back to back in class_pool.
+extern int class_count;
+extern int class_capacity;
+extern int* class_start;      // pool index of each class's first member
+extern int* class_length;     // number of members of each class
+extern int* class_negated;    // 1 if the class was written with a leading caret
+extern unsigned char* class_pool;  // members of all classes, one byte each
+extern int pool_capacity;
+extern int class_reuses;      // classes found again in the class cache
+
+int new_class();
+void add_to_class(int cls, int ch);
+void negate_class(int cls);
+void list_char_set(FILE* stream, const int* set);
+
+// EquivalenceClasses: slots 1 .. CHAR_SET_SIZE (slot CHAR_SET_SIZE is NUL).
+extern int ec_next[CHAR_SET_MAX + 1];  // next slot of the same class, 0 at the end
+extern int ec_prev[CHAR_SET_MAX + 1];  // previous slot; after numbering the signed class
+extern int ec_count;                   // number of equivalence classes
+extern int nul_class;                  // DFA symbol of the NUL character
+
+void update_ecs_for_char(int slot, int* next, int* prev);
+void update_ecs_for_class(const unsigned char* members, int count, int* next, int* prev,
+                          int limit, int nul_value);
+int number_ecs(int* next, int* prev, int size);
+int number_translation_classes(int* prev);
+void convert_classes_to_ecs();
+void link_initial_ecs();
+void finish_equivalence_classes();
+
+// ------------------------------------------------------------ machines/nfa.cc
+
+// NfaStore: NFA states 1 .. state_count.
+extern int state_count;
+extern int state_capacity;
+extern int* lowest_state;       // lowest state of the machine a state heads
+extern int* highest_state;      // highest state of that machine
+extern int* final_state;        // final state of the machine a state heads
+extern int* transition_symbol;  // character, -class, or EPSILON_SYMBOL
+extern int* out1;               // first out-transition target, 0 if none
+extern int* out2;               // second out-transition target, 0 if none
+extern int* accept_number;      // accepting number, 0 if not accepting
+extern int* rule_of_state;      // rule the state was made for
+extern int* state_kind;         // part of the rule the state belongs to
+extern int epsilon_states;
+extern int double_epsilon_transitions;
+
+// RuleTable: rules 1 .. rule_count.
+extern int rule_count;
+extern int rule_capacity;
+extern int* rule_kind;   // kind of trailing context of each rule
+extern int* rule_line;   // specification line of each rule
+
+// --------------------------------------------------------------- dfa/dfa.cc
+
+// DfaStore: DFA states 1 .. dfa_count (plus the jam state and templates).
+extern int dfa_count;
+extern int dfa_capacity;
+extern int** nfa_set;       // NFA states of each DFA state, entries 1 .. set_size
+extern int* set_size;
+extern int* set_hash;
+extern int* accept;         // lowest accepting number, or (REJECT) unused
+extern int* accept_count;   // length of the accept list (REJECT)
+extern int* row_base;
+extern int* row_default;
+extern int closure_capacity;  // capacity of the DFA construction's work set
+extern int transition_pairs, set_words, unique_transitions, duplicate_transitions;
+extern int hash_collisions, hash_collisions_saved, equal_dfas, accept_entries;
+extern int backtrack_state_count;
+
+void build_dfa();
+
+// ------------------------------------------------------------ compress/tblcmp.cc
+
+// TableStore: packed next/check slots and template rows.
+extern int next_check_capacity;
+extern int* next_entries;
+extern int* check_entries;
+extern int template_capacity;
+extern int* template_rows;
+extern int prototype_count;
+extern int proto_head, proto_tail;  // ends of the prototype queue
+extern int single_top;              // deferred single-transition entries
+extern int table_end;               // highest used next/check slot
+extern int template_count;          // template rows (and the jam row) after the DFA states
+extern int meta_class_count;        // meta-equivalence classes
+extern int next_check_peak;         // table_end plus the template entries, at compression
+
+// -------------------------------------------------------- writer/gen.cc, skel.cc
+
+extern int template_uses;          // states whose default is a template
+extern int empty_table_entries;    // unused slots of the packed table
+extern int entries_on_line;  // array writer: elements on the current line
+extern int lines_in_group;   // array writer: lines since the last blank line
+
+void copy_code_skeleton_section();
+void copy_header_skeleton_section();
+void emit_line_directive(FILE* output);
+void assemble_output();
+
+#endif  // GORM_GORMDEFS_H
