@@ -105,8 +105,8 @@ void update_ecs_for_char(int slot, int* next, int* prev) {
 
 // See note [Equivalence-class lists]. `limit` is the highest valid slot and
 // `nul_value` the slot a member 0 stands for (0 when members are plain slots).
-void update_ecs_for_class(const unsigned char* members, int count, int* next, int* prev,
-                          int limit, int nul_value) {
+void update_ecs_for_class(const unsigned char* members, int count, int* next, int* prev, int limit,
+                          int nul_value) {
   int p = 0;
   while (p < count) {
     split_class(members, count, p, next, prev, limit, nul_value);
