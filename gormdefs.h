@@ -163,6 +163,31 @@ int parse_specification();
 extern int syntax_error_seen;
 void report_located(const char* message);
 void report_syntax_error(const char* message);
+void report_located_str(const char* format, const char* text);  // cut at MESSAGE_BUFFER_SIZE
+void ignore_parser_message(const char* message);
+
+// Chained hash tables of strings: one entry per key, never removed.
+constexpr int SYMBOL_TABLE_SIZE = 101;  // buckets of every reader table
+struct SymbolEntry {
+  SymbolEntry* newer;         // entry added to the chain after this one, toward the head
+  SymbolEntry* older;         // entry added before this one, nullptr for the last
+  char* key;                  // owned copy
+  unsigned char* text_value;  // definition text of a name, else nullptr
+  int number_value;           // condition or class number, 0 for a name
+};
+extern const SymbolEntry empty_symbol_entry;  // what every miss returns
+
+int hash_name(const char* key, int size);
+int add_symbol(char* key, unsigned char* text_value, int number_value, SymbolEntry** table,
+               int size);
+const SymbolEntry* find_symbol(const char* key, SymbolEntry* const* table, int size);
+
+void define_name(const char* name, const unsigned char* definition);
+const unsigned char* lookup_name(const char* name);  // nullptr if never defined
+void cache_class(const unsigned char* text, int class_number);
+int find_cached_class(const unsigned char* text);  // 0 if not cached
+void declare_start_condition(const char* name, int exclusive);
+int find_start_condition(const char* name);  // 0 if never declared
 
 // StartConditionTable: per-condition arrays, conditions 1 .. condition_count.
 extern int condition_count;
@@ -223,12 +248,33 @@ extern int* rule_of_state;      // rule the state was made for
 extern int* state_kind;         // part of the rule the state belongs to
 extern int epsilon_states;
 extern int double_epsilon_transitions;
+constexpr int STATE_NORMAL = 1;    // state_kind: made outside a trailing context
+constexpr int STATE_TRAILING = 2;  // state_kind: made for a trailing context
+extern int current_state_kind;     // state_kind given to new states
 
 // RuleTable: rules 1 .. rule_count.
 extern int rule_count;
 extern int rule_capacity;
 extern int* rule_kind;   // kind of trailing context of each rule
 extern int* rule_line;   // specification line of each rule
+constexpr int RULE_NORMAL = 0;             // rule_kind: no variable trailing context
+constexpr int RULE_VARIABLE_TRAILING = 1;  // rule_kind: head and trail both variable
+
+int new_nfa_state(int sym);
+void mkxtion(int from, int to);
+int concat_machines(int first, int last);
+int make_branch(int first, int second);
+int make_alternation(int first, int second);
+int make_optional(int mach);
+int make_positive_closure(int mach);
+int make_closure(int mach);
+int make_repeat(int mach, int lb, int ub);  // ub -1: no upper bound
+int copy_single_machine(int mach, int n);
+int dupmachine(int mach);
+void add_accepting_rule(int mach, int number);
+void mark_beginning_as_normal(int s);
+void start_new_rule();
+void dump_nfa(int start);
 
 // --------------------------------------------------------------- dfa/dfa.cc
 
@@ -272,9 +318,16 @@ extern int empty_table_entries;    // unused slots of the packed table
 extern int entries_on_line;  // array writer: elements on the current line
 extern int lines_in_group;   // array writer: lines since the last blank line
 
+constexpr int SCANNER_NAME_MAX = 255;  // longest scanner name; a longer %name is cut
+extern char scanner_name[SCANNER_NAME_MAX + 1];  // replaces "@" in the skeletons; "lex" by default
+extern int scanner_name_set_count;  // 0 until the scanner name is fixed, then 1
+
+void copy_action_section();
 void copy_code_skeleton_section();
 void copy_header_skeleton_section();
 void emit_line_directive(FILE* output);
+void set_scanner_name(const char* name);
+void reset_skeleton_state();
 void assemble_output();
 
 #endif  // GORM_GORMDEFS_H

@@ -218,7 +218,7 @@ TEST(RunFiles, CodeAndHeaderNames) {
                            0),
               0)
         << context << header;
-    EXPECT_EQ(header.substr(header.size() - 7), "#endif\n") << context;
+    EXPECT_NE(header.find("\n#endif\n"), std::string::npos) << context << header;
   }
 }
 

@@ -1,0 +1,259 @@
+// Unit tests of the reader's symbol tables: the hash, the chains of one
+// bucket, name definitions, the class cache, start-condition declaration with
+// its define lines and growth, and the located diagnostics.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "gormdefs.h"
+
+namespace {
+
+// A stream written to memory, read back as a string.
+struct Capture {
+  char* buffer = nullptr;
+  size_t length = 0;
+  FILE* stream = open_memstream(&buffer, &length);
+
+  std::string text() {
+    fflush(stream);
+    return std::string(buffer, length);
+  }
+  ~Capture() {
+    fclose(stream);
+    free(buffer);
+  }
+};
+
+const unsigned char* bytes(const char* text) {
+  return reinterpret_cast<const unsigned char*>(text);
+}
+std::string as_text(const unsigned char* text) { return reinterpret_cast<const char*>(text); }
+
+// The reader's tables live for the whole process, so every test keys them
+// with names no other test (or repetition) has used.
+std::string fresh(const std::string& base) {
+  static int serial = 0;
+  return base + "_" + std::to_string(++serial);
+}
+
+class SymTest : public ::testing::Test {
+ protected:
+  Capture errors;
+  Capture code;
+
+  void SetUp() override {
+    invoked_name = "gorm";
+    CHAR_SET_SIZE = 256;
+    options = GeneratorOptions{};
+    allocate_tables();
+    state_count = 0;
+    condition_count = 0;
+    syntax_error_seen = 0;
+    input_file_name = "rules.l";
+    input_line_number = 7;
+    error_stream = errors.stream;
+    files.code_file = code.stream;
+  }
+  void TearDown() override {
+    error_stream = stderr;
+    files.code_file = nullptr;
+  }
+};
+
+// ------------------------------------------------------------ generic table
+
+TEST(HashName, BucketOfKeys) {
+  struct Case {
+    const char* key;
+    int size;
+    int bucket;
+  } cases[] = {
+      // Bytes of 128 and above count as unsigned: 200, not -56.
+      {"a", 101, 97},    {"ab", 101, 90}, {"INITIAL", 101, 12}, {"", 101, 0},
+      {"\xc8", 101, 99}, {"\xc8", 7, 4},  {"\xff\x01", 101, 6}, {"ab", 7, 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(hash_name(c.key, c.size), c.bucket) << "key \"" << c.key << "\" size " << c.size;
+}
+
+TEST(HashName, LongKeysStayInRange) {
+  std::string key(4000, '\xff');
+  int h = hash_name(key.c_str(), SYMBOL_TABLE_SIZE);
+  EXPECT_GE(h, 0);
+  EXPECT_LT(h, SYMBOL_TABLE_SIZE);
+}
+
+TEST(SymbolChain, KeysSharingABucket) {
+  SymbolEntry* table[SYMBOL_TABLE_SIZE] = {};
+  // "a", "0f" and "1d" all hash to 97.
+  char a[] = "a", zero_f[] = "0f", one_d[] = "1d";
+  ASSERT_EQ(hash_name(zero_f, SYMBOL_TABLE_SIZE), 97);
+  ASSERT_EQ(hash_name(one_d, SYMBOL_TABLE_SIZE), 97);
+
+  EXPECT_EQ(add_symbol(a, nullptr, 1, table, SYMBOL_TABLE_SIZE), 0);
+  EXPECT_EQ(add_symbol(zero_f, nullptr, 2, table, SYMBOL_TABLE_SIZE), 0);
+
+  SymbolEntry* head = table[97];
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->key, zero_f);  // the later key sits in front
+  EXPECT_EQ(head->newer, nullptr);
+  ASSERT_NE(head->older, nullptr);
+  EXPECT_EQ(head->older->key, a);
+  EXPECT_EQ(head->older->newer, head);
+  EXPECT_EQ(head->older->older, nullptr);
+
+  EXPECT_EQ(find_symbol("a", table, SYMBOL_TABLE_SIZE)->number_value, 1);
+  EXPECT_EQ(find_symbol("0f", table, SYMBOL_TABLE_SIZE)->number_value, 2);
+
+  // An equal key is refused and changes nothing.
+  char again[] = "a";
+  EXPECT_EQ(add_symbol(again, nullptr, 9, table, SYMBOL_TABLE_SIZE), -1);
+  EXPECT_EQ(table[97], head);
+  EXPECT_EQ(find_symbol("a", table, SYMBOL_TABLE_SIZE)->number_value, 1);
+
+  // Misses, in a busy bucket and in an empty one, and on a prefix.
+  for (const char* miss : {"1d", "b", "0", "0ff", ""}) {
+    const SymbolEntry* e = find_symbol(miss, table, SYMBOL_TABLE_SIZE);
+    EXPECT_EQ(e, &empty_symbol_entry) << miss;
+    EXPECT_EQ(e->key, nullptr);
+    EXPECT_EQ(e->text_value, nullptr);
+    EXPECT_EQ(e->number_value, 0);
+  }
+}
+
+// ------------------------------------------------------------ wrappers
+
+TEST_F(SymTest, NameDefinitions) {
+  std::string digit = fresh("digit");
+  char definition[] = "[0-9]";
+  define_name(digit.c_str(), bytes(definition));
+  definition[1] = 'X';  // the table keeps its own copy
+  EXPECT_EQ(as_text(lookup_name(digit.c_str())), "[0-9]");
+  EXPECT_EQ(lookup_name(fresh("never").c_str()), nullptr);
+  EXPECT_EQ(syntax_error_seen, 0);
+  EXPECT_EQ(errors.text(), "");
+
+  input_line_number = 12;
+  define_name(digit.c_str(), bytes("[a-z]"));
+  EXPECT_EQ(errors.text(), "\"rules.l\", line 12: name defined twice\n");
+  EXPECT_EQ(syntax_error_seen, 1);
+  EXPECT_EQ(as_text(lookup_name(digit.c_str())), "[0-9]");
+}
+
+TEST_F(SymTest, ClassCache) {
+  std::string plain = "[abc]" + fresh("");
+  std::string high = "[\xe9\xff]" + fresh("");
+  EXPECT_EQ(find_cached_class(bytes(plain.c_str())), 0);
+
+  cache_class(bytes(plain.c_str()), 3);
+  cache_class(bytes(high.c_str()), 4);
+  cache_class(bytes(plain.c_str()), 5);  // a second caching keeps the first number
+  EXPECT_EQ(find_cached_class(bytes(plain.c_str())), 3);
+  EXPECT_EQ(find_cached_class(bytes(high.c_str())), 4);
+  EXPECT_EQ(find_cached_class(bytes("[abd]")), 0);
+  EXPECT_EQ(errors.text(), "");
+  EXPECT_EQ(syntax_error_seen, 0);
+}
+
+TEST_F(SymTest, DeclaredConditionsGetNumbersMachinesAndDefines) {
+  std::string initial = fresh("INITIAL"), quoted = fresh("QUOTED");
+  has_eof_rule[1] = has_eof_rule[2] = 1;  // left over; declaration clears it
+  declare_start_condition(initial.c_str(), 0);
+  declare_start_condition(quoted.c_str(), 1);
+
+  EXPECT_EQ(code.text(), "#define " + initial + " 0\n#define " + quoted + " 1\n");
+  EXPECT_EQ(condition_count, 2);
+  EXPECT_EQ(find_start_condition(initial.c_str()), 1);
+  EXPECT_EQ(find_start_condition(quoted.c_str()), 2);
+  EXPECT_EQ(find_start_condition(fresh("UNDECLARED").c_str()), 0);
+  EXPECT_EQ(is_exclusive[1], 0);
+  EXPECT_EQ(is_exclusive[2], 1);
+  EXPECT_STREQ(condition_name[2], quoted.c_str());
+  EXPECT_NE(condition_name[2], quoted.c_str());
+
+  for (int n = 1; n <= 2; ++n) {
+    EXPECT_EQ(has_eof_rule[n], 0);
+    EXPECT_NE(start_machine[n], bol_start_machine[n]);
+    for (int machine : {start_machine[n], bol_start_machine[n]}) {
+      ASSERT_GE(machine, 1);
+      ASSERT_LE(machine, state_count);
+      EXPECT_EQ(transition_symbol[machine], EPSILON_SYMBOL);
+    }
+  }
+  EXPECT_EQ(errors.text(), "");
+}
+
+TEST_F(SymTest, ConditionDeclaredTwice) {
+  std::string a = fresh("A"), b = fresh("B");
+  declare_start_condition(a.c_str(), 0);
+  declare_start_condition(b.c_str(), 0);
+  input_line_number = 20;
+  declare_start_condition(a.c_str(), 0);
+
+  EXPECT_EQ(errors.text(), "\"rules.l\", line 20: start condition " + a + " declared twice\n");
+  EXPECT_EQ(code.text(), "#define " + a + " 0\n#define " + b + " 1\n#define " + a + " 2\n");
+  EXPECT_EQ(syntax_error_seen, 0);
+  // The second declaration stands as condition 3, but the name means 1.
+  EXPECT_EQ(condition_count, 3);
+  EXPECT_EQ(find_start_condition(a.c_str()), 1);
+  EXPECT_STREQ(condition_name[3], a.c_str());
+  EXPECT_EQ(transition_symbol[start_machine[3]], EPSILON_SYMBOL);
+  EXPECT_EQ(transition_symbol[bol_start_machine[3]], EPSILON_SYMBOL);
+}
+
+TEST_F(SymTest, TableGrowsAtTheFortiethCondition) {
+  std::string names[41];
+  int growths = array_growths;
+  for (int n = 1; n <= 39; ++n) declare_start_condition((names[n] = fresh("S")).c_str(), n % 2);
+  EXPECT_EQ(condition_capacity, 40);
+  EXPECT_EQ(array_growths, growths);
+
+  declare_start_condition((names[40] = fresh("S")).c_str(), 1);
+  EXPECT_EQ(condition_count, 40);
+  EXPECT_EQ(condition_capacity, 80);
+  EXPECT_EQ(array_growths, growths + 1);
+
+  // Every array grew: the new entry and the old ones are all in place.
+  rule_conditions[79] = 40;
+  for (int n = 1; n <= 40; ++n) {
+    EXPECT_EQ(find_start_condition(names[n].c_str()), n);
+    EXPECT_STREQ(condition_name[n], names[n].c_str());
+    EXPECT_EQ(is_exclusive[n], n == 40 ? 1 : n % 2);
+    EXPECT_EQ(has_eof_rule[n], 0);
+    EXPECT_EQ(transition_symbol[start_machine[n]], EPSILON_SYMBOL);
+    EXPECT_EQ(transition_symbol[bol_start_machine[n]], EPSILON_SYMBOL);
+  }
+  std::string output = code.text();
+  std::string last = "#define " + names[40] + " 39\n";
+  ASSERT_GE(output.size(), last.size());
+  EXPECT_EQ(output.substr(output.size() - last.size()), last);
+}
+
+// ------------------------------------------------------------ diagnostics
+
+TEST_F(SymTest, LocatedMessages) {
+  input_file_name = "<stdin>";
+  input_line_number = 3;
+  report_located_str("undeclared start condition %s", "FOO");
+  ignore_parser_message("parse error");
+  EXPECT_EQ(syntax_error_seen, 0);
+  report_syntax_error("bad character");
+  EXPECT_EQ(syntax_error_seen, 1);
+  EXPECT_EQ(errors.text(),
+            "\"<stdin>\", line 3: undeclared start condition FOO\n"
+            "\"<stdin>\", line 3: bad character\n");
+}
+
+TEST_F(SymTest, OverlongMessageIsCut) {
+  std::string name(2 * MESSAGE_BUFFER_SIZE, 'n');
+  report_located_str("start condition %s declared twice", name.c_str());
+  std::string message = ("start condition " + name).substr(0, MESSAGE_BUFFER_SIZE - 1);
+  EXPECT_EQ(errors.text(), "\"rules.l\", line 7: " + message + "\n");
+  EXPECT_EQ(syntax_error_seen, 0);
+}
+
+}  // namespace
