@@ -156,6 +156,33 @@ extern int translation_class_count;
 void open_spec_input(const char* path);
 int advance_input_file();
 
+// Token codes of the specification scanner; single characters of a pattern
+// are returned as their own code, the end of section 2 as -1, the end of the
+// input as 0.
+constexpr int TOK_CHAR = 258;            // token_value: character code
+constexpr int TOK_NUMBER = 259;          // token_value: number of a repeat count
+constexpr int TOK_SECTION_END = 260;     // the "%%" ending the definitions
+constexpr int TOK_INCLUSIVE_DECL = 261;  // "%s"
+constexpr int TOK_EXCLUSIVE_DECL = 262;  // "%x"
+constexpr int TOK_BLANKS = 263;          // blanks inside a definitions line
+constexpr int TOK_NAME = 264;            // text in token_name_text
+constexpr int TOK_CACHED_CLASS = 265;    // token_value: class number
+constexpr int TOK_EOF_RULE = 266;        // "<<EOF>>"
+
+extern int token_value;                               // value of the last token
+extern char token_name_text[MESSAGE_BUFFER_SIZE];     // text of the last TOK_NAME
+int next_spec_token();
+void reset_spec_scanner();  // the scanner as before a run; for the unit tests
+
+// ------------------------------------------------------------ reader/yylex.cc
+
+int read_token();
+// Where read_token takes its tokens from: the specification scanner, or a
+// scripted source in tests (which sets token_value and token_name_text too).
+extern int (*spec_token_source)();
+extern int input_exhausted;      // the end of input was seen; the source is not called again
+extern int trace_at_rule_start;  // -T: the next token begins a rule line
+
 // ------------------------------------------------- reader/parse.y, reader/sym.cc
 
 int parse_specification();
@@ -275,25 +302,51 @@ void add_accepting_rule(int mach, int number);
 void mark_beginning_as_normal(int s);
 void start_new_rule();
 void dump_nfa(int start);
+// Makes the current rule's machine accept and writes its case label and any
+// code that gives trailing context back to the input into the action file.
+void complete_rule(int machine, int variable_trailing, int head_length, int trail_length);
 
 // --------------------------------------------------------------- dfa/dfa.cc
 
 // DfaStore: DFA states 1 .. dfa_count (plus the jam state and templates).
 extern int dfa_count;
 extern int dfa_capacity;
-extern int** nfa_set;       // NFA states of each DFA state, entries 1 .. set_size
+extern int** nfa_set;       // NFA states of each DFA state, entries 1 .. set_size, ascending
 extern int* set_size;
-extern int* set_hash;
-extern int* accept;         // lowest accepting number, or (REJECT) unused
-extern int* accept_count;   // length of the accept list (REJECT)
+extern int* set_hash;       // sum of the NFA states the closure collected
+// Accepting data of a DFA state. Without REJECT (uses_reject 0) only `number`
+// is used: the lowest accepting number, 0 if none. With uses_reject only
+// `list` is: every accepting number, entries 1 .. accept_count, ascending
+// and each once, nullptr if none.
+struct AcceptData {
+  int number;
+  int* list;
+};
+extern AcceptData* accept;
+extern int* accept_count;   // length of the accept list (REJECT), else 0
 extern int* row_base;
 extern int* row_default;
+extern int* nul_target;     // move of each state on NUL when NUL has its own table, else nullptr
+extern int end_buffer_state;  // state entered on the end-of-buffer symbol; 0 for the fast table
 extern int closure_capacity;  // capacity of the DFA construction's work set
 extern int transition_pairs, set_words, unique_transitions, duplicate_transitions;
 extern int hash_collisions, hash_collisions_saved, equal_dfas, accept_entries;
 extern int backtrack_state_count;
 
+void grow_dfa_store();  // every per-state array grows by DFA_GROWTH
 void build_dfa();
+
+// The steps of the subset construction. Sets and accept lists are 1-based
+// and hold at most closure_capacity - 1 entries; epsclosure may reallocate
+// the work set and the accept collection (both closure_capacity entries).
+int* epsclosure(int* set, int& n, int*& accepts, int& nacc, int& hash);
+int snstods(int* set, int n, const int* accepts, int nacc, int hash, int& state);
+int symfollowset(const int* set, int n, int sym, int* out);
+void sympartition(const int* set, int n, int* marks, int* links);
+void check_backtracking(int d, const int* vector);
+void check_dangerous_trailing(const int* set, int n, const int* accepts, int nacc);
+void list_rule_lines(FILE* file, int d);
+void list_state_transitions(FILE* file, const int* vector);
 
 // ------------------------------------------------------------ compress/tblcmp.cc
 
@@ -310,6 +363,45 @@ extern int table_end;               // highest used next/check slot
 extern int template_count;          // template rows (and the jam row) after the DFA states
 extern int meta_class_count;        // meta-equivalence classes
 extern int next_check_peak;         // table_end plus the template entries, at compression
+extern int first_free;               // lowest slot known to be free; 1 when empty
+extern int jam_state, jam_base;      // the jam state (dfa_count + 1) and its row's base
+
+// Deferred rows with one significant entry, positions 1 .. single_top (at most
+// SINGLE_STACK_SIZE - 1); placed after every other row, from the top down.
+constexpr int SINGLE_STACK_SIZE = 500;
+extern int single_state[SINGLE_STACK_SIZE];    // the row's state
+extern int single_symbol[SINGLE_STACK_SIZE];   // its one symbol
+extern int single_target[SINGLE_STACK_SIZE];   // its move on that symbol
+extern int single_default[SINGLE_STACK_SIZE];  // its default link
+
+// Meta-equivalence lists over symbols 1 .. ec_count, laid out like ec_next
+// and ec_prev; after compress_templates meta_prev holds signed class numbers.
+extern int meta_next[CHAR_SET_MAX + 1];
+extern int meta_prev[CHAR_SET_MAX + 1];
+
+// Prototype queue, slots 1 .. PROTO_SLOTS - 1, most recently used first.
+constexpr int PROTO_SLOTS = 50;
+constexpr int PROTO_VECTOR_ENTRIES = 2000;      // saved entries of all slots together
+extern int proto_after[PROTO_SLOTS];            // next less recently used slot, 0 at the tail
+extern int proto_before[PROTO_SLOTS];           // next more recently used slot
+extern int proto_owner[PROTO_SLOTS];            // state the prototype was made from, or -template
+extern int proto_common_target[PROTO_SLOTS];    // its most common target, 0 if none
+extern int proto_vectors[PROTO_VECTOR_ENTRIES]; // slot p's vector at (p - 1) * ec_count + 1 ..
+
+void init_table_store();
+void compress_state(const int* vector, int s, int n, int common, int freq);
+void compress_templates();
+void make_template(const int* vector, int s, int common);
+void add_prototype(const int* vector, int owner, int common);
+void move_prototype_to_front(int p);
+int diff_against_prototype(const int* vector, int p, int* out);  // out: difference vector
+void place_entry(const int* vector, int w, int s, int d, int n);
+void push_single_transition(int s, int sym, int target, int d);
+void place_single_transition(int s, int sym, int target, int d);
+void make_jam_entry();
+void grow_next_check();
+void place_fast_row(const int* vector, int s, int n);
+int find_space_for_row(const int* vector, int n);
 
 // -------------------------------------------------------- writer/gen.cc, skel.cc
 
@@ -317,6 +409,30 @@ extern int template_uses;          // states whose default is a template
 extern int empty_table_entries;    // unused slots of the packed table
 extern int entries_on_line;  // array writer: elements on the current line
 extern int lines_in_group;   // array writer: lines since the last blank line
+
+// writer/array.cc: formats of the array headers (name and element count; all
+// but the full and fast tables also write element 0), and the writer itself.
+extern const char* const SHORT_ARRAY_HEADER;       // "short int" array: name, count
+extern const char* const LONG_ARRAY_HEADER;        // "long int" array: name, count
+extern const char* const STATE_ARRAY_HEADER;       // yy_state_type array: name, count
+extern const char* const TYPED_ARRAY_HEADER;       // element type, name, count
+extern const char* const CHAR_ARRAY_HEADER;        // YY_CHAR array: name, count
+extern const char* const FULL_TABLE_HEADER;        // yy_nxt[][width]: width
+extern const char* const FAST_TABLE_HEADER;        // yy_transition: count
+extern const char* const START_STATE_LIST_HEADER;  // yy_start_state_list: count
+void emit_entry(int value);
+void flush_entries_line();
+void end_table();
+void emit_transition_pair(int verify, int next);
+void begin_full_table(int width);                               // header and state 0's row
+void emit_full_table_row(const int* vector, int s, int width);  // state s's row
+
+// writer/gen_tables.cc: the data tables of the generated scanner, written
+// once the DFA and the table compression are final (they rewrite the stores).
+void emit_equivalence_table();  // yy_ec
+void emit_full_accept_table();  // yy_accept of a full table, then yy_ec
+void emit_compressed_tables();  // yy_acclist .. yy_chk
+void emit_fast_tables();        // yy_transition, yy_start_state_list, then yy_ec
 
 constexpr int SCANNER_NAME_MAX = 255;  // longest scanner name; a longer %name is cut
 extern char scanner_name[SCANNER_NAME_MAX + 1];  // replaces "@" in the skeletons; "lex" by default
@@ -329,5 +445,22 @@ void emit_line_directive(FILE* output);
 void set_scanner_name(const char* name);
 void reset_skeleton_state();
 void assemble_output();
+
+// writer/gen.cc: indented lines of generated code (level n is n * 4 columns,
+// eight columns written as a tab) and the fragments of the matching engine,
+// each written at code_indent and leaving it as found (emit_backtrack_action
+// sets it to 0 when it writes the back-up case).
+extern int code_indent;
+void write_indent();
+void indent_line(const char* text);
+void indent_line_with_arg(const char* format, const char* text);
+void emit_backtrack_check();
+void emit_backtrack_action();
+void emit_action_lookup();
+void emit_compressed_step(const char* char_expr);
+void emit_match_loop();
+void emit_state_step(int nul_aware);
+void emit_nul_step();
+void emit_initial_state();
 
 #endif  // GORM_GORMDEFS_H

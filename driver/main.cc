@@ -263,6 +263,7 @@ void open_action_file() {
   char* shown = copy_string(path);  // the template, for the message if creation fails
   int fd = mkstemp(path);
   if (fd < 0) report_error_str("can't open temporary action file %s", shown);
+  free(shown);
   files.action_file_path = path;
   files.action_file = fdopen(fd, "w");
   if (files.action_file == nullptr) {

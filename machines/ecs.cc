@@ -3,6 +3,8 @@
 // (from the computed lists or from a translation table) and applied to the
 // character classes. The list routines are generic over a pair of link arrays
 // so that the table compressor can build meta-equivalence classes with them.
+#include <algorithm>
+
 #include "gormdefs.h"
 
 int ec_next[CHAR_SET_MAX + 1];
@@ -193,7 +195,7 @@ int number_translation_classes(int* prev) {
 // its equivalence classes shows exactly one first slot among its members and
 // the other slots can be dropped; the result stays ascending. A translation
 // table need not agree with the classes, so there each class number is kept
-// once, at its first appearance.
+// once and the members are sorted afterwards.
 void convert_classes_to_ecs() {
   for (int n = 1; n <= class_count; ++n) {
     unsigned char* members = class_pool + class_start[n];
@@ -209,6 +211,9 @@ void convert_classes_to_ecs() {
       for (int w = 0; w < length && !seen; ++w) seen = members[w] == static_cast<unsigned char>(k);
       if (!seen) members[length++] = static_cast<unsigned char>(k);
     }
+    // Rows of a translation table need not follow character order, and every
+    // user of class members relies on ascending members.
+    if (translation_table != nullptr) std::sort(members, members + length);
     class_length[n] = length;
   }
 }

@@ -3,7 +3,8 @@
 // Interface: new_nfa_state, mkxtion, concat_machines, make_branch,
 // make_alternation, make_optional, make_positive_closure, make_closure,
 // make_repeat, copy_single_machine, dupmachine, add_accepting_rule,
-// mark_beginning_as_normal, start_new_rule, dump_nfa.
+// mark_beginning_as_normal, start_new_rule, dump_nfa, and complete_rule,
+// which finishes each rule with its case label and trailing-context code.
 #include <vector>
 
 #include "gormdefs.h"
@@ -266,4 +267,51 @@ void dump_nfa(int start) {
     fprintf(out, "\n");
   }
   fprintf(out, "********** end of dump\n");
+}
+
+// ------------------------------------------------------------ rule completion
+
+// note [Trailing-context give-back]
+//
+// A rule r/s must hand the text matched by s back to the input before its
+// action runs. When the head r has a fixed length the action cuts the match
+// at yy_bp + head_length; otherwise, when the trail s has a fixed length, it
+// backs up trail_length characters from the end. A fixed head wins when both
+// are fixed. When neither is fixed the rule is a variable trailing-context
+// rule: its head's final state already accepts with YY_TRAILING_HEAD_MASK
+// added, and the generated matcher finds the end of the head at run time, so
+// the action gets no give-back code.
+
+namespace {
+
+void write_give_back(FILE* out, int head_length, int trail_length) {
+  fprintf(out, "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */\n");
+  if (head_length > 0)
+    fprintf(out, "%s = %s + %d;\n", "yy_c_buf_p = yy_cp", "yy_bp", head_length);
+  else
+    fprintf(out, "%s -= %d;\n", "yy_c_buf_p = yy_cp", trail_length);
+  fprintf(out, "YY_DO_BEFORE_ACTION; /* set up yytext again */\n");
+}
+
+}  // namespace
+
+// See note [Trailing-context give-back]. The rule's action text follows what
+// this writes into the action file.
+void complete_rule(int machine, int variable_trailing, int head_length, int trail_length) {
+  add_accepting_rule(machine, rule_count);
+  // A "|" action has already consumed the rule's line end.
+  rule_line[rule_count] = bar_action_seen ? input_line_number - 1 : input_line_number;
+  FILE* out = files.action_file;
+  fprintf(out, "case %d:\n", rule_count);
+
+  if (variable_trailing) {
+    rule_kind[rule_count] = RULE_VARIABLE_TRAILING;
+    if (options.opt_performance_report)
+      fprintf(error_stream, "Variable trailing context rule at line %d\n", rule_line[rule_count]);
+    options.has_variable_trailing_context = 1;
+  } else {
+    rule_kind[rule_count] = RULE_NORMAL;
+    if (head_length > 0 || trail_length > 0) write_give_back(out, head_length, trail_length);
+  }
+  emit_line_directive(out);
 }

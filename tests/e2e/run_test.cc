@@ -278,7 +278,14 @@ TEST(RunFiles, TemporaryActionFileIsPrivateAndRemoved) {
 TEST(RunFiles, BacktrackingReportSummary) {
   GormRun run = run_gorm(spec_run({"-b", "spec.l"}));
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.files["lex.backtrack"], "No backtracking.\n");
+  EXPECT_EQ(run.files["lex.backtrack"], "Compressed tables always backtrack.\n");
+  GormInput syntax_error;
+  syntax_error.args = {"-b", "bad.l"};
+  syntax_error.files["bad.l"] = "x y z\n";
+  GormRun no_dfa = run_gorm(syntax_error);
+  EXPECT_EQ(no_dfa.status, 1);
+  EXPECT_EQ(no_dfa.files["lex.backtrack"], "No backtracking.\n");
+  EXPECT_EQ(sorted(no_dfa.new_files()), Files{"lex.backtrack"});
   GormInput blocked = spec_run({"-b", "spec.l"});
   blocked.files["lex.backtrack/"] = "";
   GormRun failed = run_gorm(blocked);
@@ -294,7 +301,9 @@ TEST(RunFiles, BacktrackingReportSummary) {
 
 TEST(RunFiles, UnwritableCodeOutputFailsTheRun) {
   GormRun run = run_gorm(spec_run({"-o/dev/full", "spec.l"}));
-  EXPECT_EQ(run.err, "gorm: fatal internal error, error occurred when writing output file\n");
+  EXPECT_EQ(run.err,
+            "No %name given before line 1 . Assuming %name lex\n"
+            "gorm: fatal internal error, error occurred when writing output file\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.new_files().empty());
 }

@@ -1,0 +1,537 @@
+// The specification scanner's modes for the rules section and the user-code
+// section: patterns, start-condition lists, repeat counts, quoted strings,
+// classes, name references, actions and code blocks. Interface (to scan.cc):
+// rules_mode_table.
+#include <cstring>
+
+#include "gormdefs.h"
+#include "reader/scan.h"
+
+using namespace spec_scan;
+
+namespace {
+
+FILE* action_output() { return files.action_file; }
+
+int copy_action(const unsigned char* text, int length) {
+  copy_to(action_output(), text, length);
+  return NO_TOKEN;
+}
+int copy_action_line_end(const unsigned char* text, int length) {
+  count_line_end(text, length);
+  return copy_action(text, length);
+}
+int action_reject(const unsigned char* text, int length) {
+  check_reject(text);
+  return copy_action(text, length);
+}
+int action_yymore(const unsigned char* text, int length) {
+  check_yymore(text);
+  return copy_action(text, length);
+}
+void write_action(const char* text) {
+  if (action_output() != nullptr) fputs(text, action_output());
+}
+
+int char_token(const unsigned char* text, int) {
+  token_value = text[0];
+  return TOK_CHAR;
+}
+int escape_token(const unsigned char* text, int length) {
+  token_value = escape_value(text, length);
+  return TOK_CHAR;
+}
+int operator_token(const unsigned char* text, int) { return text[0]; }
+int back_to_rules(const unsigned char* text, int length) {
+  mode = RULES;
+  return operator_token(text, length);
+}
+
+bool is_line_text(int c) { return c >= 0 && c != '\r' && c != '\n'; }
+
+int m_any() { return any(0); }
+int m_eol() { return eol(0); }
+int m_escape() { return escape(0); }
+int m_ident() { return ident(0); }
+int m_blanks() { return blanks(0); }
+int m_non_ident() { return non_ident(0); }
+int m_reject() { return literal(0, "reject"); }
+int m_yymore() { return literal(0, "yymore"); }
+int m_caret() { return literal(0, "^"); }
+int m_dash() { return literal(0, "-"); }
+int m_comma() { return literal(0, ","); }
+int m_quote() { return literal(0, "\""); }
+int m_open_brace() { return literal(0, "{"); }
+int m_close_brace() { return literal(0, "}"); }
+int m_close_angle() { return literal(0, ">"); }
+int m_close_bracket() { return literal(0, "]"); }
+
+// ---- RULES_PREAMBLE: indented code at the top of section 2, then the mark
+// that ends it in the action file.
+
+int prolog_line(const unsigned char* text, int length) {
+  return copy_action_line_end(text, length);
+}
+int prolog_end(const unsigned char* text, int length) {
+  copy_action_line_end(text, length);
+  write_action("%% end of prolog\n");
+  mode = RULES;
+  return NO_TOKEN;
+}
+int m_rest_eol() { return rest_eol(0); }
+int m_rest_eol_or_end() { return rest_eol_or_end(0); }
+
+bool is_rule_start(int c) {
+  return c >= 0 && c != ' ' && c != '\t' && c != '\f' && c != '\r' && c != '\n';
+}
+int k_rule_start(int end) { return is_rule_start(peek(end)) ? end + 1 : NO_MATCH; }
+
+const Row RULES_PREAMBLE_ROWS[] = {
+    {0, m_rest_eol, k_rule_start, prolog_end},
+    {0, m_rest_eol_or_end, nullptr, prolog_line},
+};
+
+// ---- RULES
+
+int enter_rule_code_block(const unsigned char* text, int length) {
+  code_is_indented = text[0] != '%';
+  in_rule_code_block = 1;
+  brace_depth = 1;
+  if (code_is_indented) copy_action(text, length);
+  mode = RULE_CODE_BLOCK;
+  return NO_TOKEN;
+}
+int open_condition_list(const unsigned char*, int) {
+  mode = COND_LIST;
+  return '<';
+}
+int open_quote(const unsigned char*, int) {
+  mode = QUOTED;
+  return '"';
+}
+int open_repeat_count(const unsigned char*, int) {
+  mode = REPEAT_COUNT;
+  return '{';
+}
+int enter_bad_brace(const unsigned char*, int) {
+  mode = BAD_BRACE;
+  return NO_TOKEN;
+}
+int action_code_block(const unsigned char*, int) {
+  brace_depth = 1;
+  mode = RULE_CODE_BLOCK;
+  return '\n';
+}
+int bar_action(const unsigned char* text, int length) {
+  bar_action_seen = 1;
+  count_line_end(text, length);
+  return '\n';
+}
+int start_action(const unsigned char*, int) {
+  brace_depth = 0;
+  bar_action_seen = 0;
+  mode = ACTION_TEXT;
+  return '\n';
+}
+int eof_rule(const unsigned char*, int) { return TOK_EOF_RULE; }
+int end_of_rules(const unsigned char*, int) {
+  section_number = 3;
+  mode = USER_CODE;
+  return -1;
+}
+
+// note [Class cache]
+// A class text seen before is one token, the number of the class it made. A
+// new text is entered under the number the grammar's next class will get, and
+// everything after its "[" is read again as members. A text that does not fit
+// the name buffer, or holds a NUL character (which would cut the key short),
+// is read as members without being cached.
+int class_text(const unsigned char* text, int length) {
+  if (length < MESSAGE_BUFFER_SIZE && memchr(text, 0, static_cast<size_t>(length)) == nullptr) {
+    store_name(text, length);
+    const auto* key = reinterpret_cast<const unsigned char*>(token_name_text);
+    int cached = find_cached_class(key);
+    if (cached != 0) {
+      token_value = cached;
+      ++class_reuses;
+      return TOK_CACHED_CLASS;
+    }
+    cache_class(key, class_count + 1);
+  }
+  unread(length - 1);
+  mode = CLASS_START;
+  return '[';
+}
+
+// A defined name is replaced by its definition in parentheses, read next; a
+// name longer than any definition can have is undefined.
+int name_reference(const unsigned char* text, int length) {
+  int name_length = length - 2;
+  const unsigned char* definition = nullptr;
+  if (store_name(text + 1, name_length)) definition = lookup_name(token_name_text);
+  if (definition == nullptr) {
+    report_syntax_error("undefined {name}");
+    return NO_TOKEN;
+  }
+  push_back(reinterpret_cast<const unsigned char*>(")"), 1);
+  push_back(definition, static_cast<int>(strlen(reinterpret_cast<const char*>(definition))));
+  push_back(reinterpret_cast<const unsigned char*>("("), 1);
+  return NO_TOKEN;
+}
+
+bool is_brace_text(int c) { return is_line_text(c) && c != '}'; }
+int class_member(int at) {
+  if (at < 0) return NO_MATCH;
+  int c = peek(at);
+  if (c == '\\') return is_line_text(peek(at + 1)) ? at + 2 : NO_MATCH;
+  return is_line_text(c) && c != ']' ? at + 1 : NO_MATCH;
+}
+
+int m_blank_line() { return eol(opt_blanks(0)); }
+int m_header_open() { return rest_eol_or_end(literal(0, "%header{")); }
+int m_code_open() { return literal(0, "%{"); }
+int m_open_angle() { return literal(0, "<"); }
+int k_digit(int end) { return one_of(end, "0123456789"); }
+int m_bad_brace() { return run_of(none_of(literal(0, "{"), "0123456789\r\n"), is_brace_text, 0); }
+int m_dollar() { return literal(0, "$"); }
+int k_dollar_end(int end) { return one_of(end, " \t\r\n"); }
+int m_blanks_code_open() { return literal(blanks(0), "%{"); }
+int m_blanks_bar() { return rest_eol_or_end(literal(blanks(0), "|")); }
+int m_opt_blanks() { return opt_blanks(0); }
+int k_eol(int end) { return eol(end); }
+int m_eof_rule() { return literal(0, "<<eof>>"); }
+int m_rules_end() { return rest(literal(0, "%%")); }
+int m_class_text() {
+  int end = class_member(literal(0, "["));
+  for (int next = class_member(end); next != NO_MATCH; next = class_member(end)) end = next;
+  return literal(end, "]");
+}
+int m_name_reference() { return literal(ident(literal(0, "{")), "}"); }
+int m_operator() { return one_of(0, "/|*+?.()"); }
+
+const Row RULES_ROWS[] = {
+    {AT_LINE_START, m_blank_line, nullptr, count_only},
+    {AT_LINE_START, m_header_open, nullptr, enter_header_block},
+    {AT_LINE_START, m_blanks, nullptr, enter_rule_code_block},
+    {AT_LINE_START, m_code_open, nullptr, enter_rule_code_block},
+    {0, m_open_angle, nullptr, open_condition_list},
+    {AT_LINE_START, m_caret, nullptr, operator_token},
+    {0, m_quote, nullptr, open_quote},
+    {0, m_open_brace, k_digit, open_repeat_count},
+    {0, m_bad_brace, nullptr, enter_bad_brace},
+    {0, m_dollar, k_dollar_end, operator_token},
+    {0, m_blanks_code_open, nullptr, action_code_block},
+    {0, m_blanks_bar, nullptr, bar_action},
+    {0, m_blanks, nullptr, start_action},
+    {0, m_opt_blanks, k_eol, start_action},
+    {0, m_eof_rule, nullptr, eof_rule},
+    {AT_LINE_START, m_rules_end, nullptr, end_of_rules},
+    {0, m_class_text, nullptr, class_text},
+    {0, m_name_reference, nullptr, name_reference},
+    {0, m_operator, nullptr, operator_token},
+    {0, m_any, nullptr, char_token},
+    {0, m_escape, nullptr, escape_token},
+};
+
+// ---- COND_LIST and AFTER_COND_LIST
+
+int close_condition_list_before_caret(const unsigned char*, int) {
+  mode = AFTER_COND_LIST;
+  return '>';
+}
+int condition_name(const unsigned char* text, int length) {
+  if (!store_name(text, length)) report_syntax_error("name too long");
+  return TOK_NAME;
+}
+int bad_condition_name(const unsigned char*, int) {
+  report_syntax_error("bad start condition name");
+  return NO_TOKEN;
+}
+int k_caret(int end) { return literal(end, "^"); }
+
+// No row takes a line end: a list broken by one jams the scanner.
+const Row COND_LIST_ROWS[] = {
+    {0, m_comma, nullptr, operator_token},
+    {0, m_close_angle, nullptr, back_to_rules},
+    {0, m_close_angle, k_caret, close_condition_list_before_caret},
+    {0, m_ident, nullptr, condition_name},
+    {0, m_any, nullptr, bad_condition_name},
+};
+
+const Row AFTER_COND_LIST_ROWS[] = {
+    {0, m_caret, nullptr, back_to_rules},
+};
+
+// ---- REPEAT_COUNT and BAD_BRACE
+
+constexpr int MAX_COUNT_DIGITS = 9;  // every such number fits an int
+
+// A number too long for an int is refused; the count then reads as 1.
+int count_number(const unsigned char* text, int length) {
+  while (length > 1 && text[0] == '0') ++text, --length;
+  if (length > MAX_COUNT_DIGITS) {
+    report_syntax_error("repeat count too large");
+    token_value = 1;
+    return TOK_NUMBER;
+  }
+  char number[MAX_COUNT_DIGITS + 1];
+  memcpy(number, text, static_cast<size_t>(length));
+  number[length] = '\0';
+  token_value = parse_decimal(number);
+  return TOK_NUMBER;
+}
+int bad_count_char(const unsigned char*, int) {
+  report_syntax_error("bad character inside {}'s");
+  mode = RULES;
+  return '}';
+}
+int count_line_broken(const unsigned char* text, int length) {
+  report_syntax_error("missing }");
+  mode = RULES;
+  count_line_end(text, length);
+  return '}';
+}
+int m_digits() { return digits(0); }
+
+const Row REPEAT_COUNT_ROWS[] = {
+    {0, m_digits, nullptr, count_number},       {0, m_comma, nullptr, operator_token},
+    {0, m_close_brace, nullptr, back_to_rules}, {0, m_any, nullptr, bad_count_char},
+    {0, m_eol, nullptr, count_line_broken},
+};
+
+int bad_name_in_braces(const unsigned char*, int) {
+  report_syntax_error("bad name in {}'s");
+  mode = RULES;
+  return NO_TOKEN;
+}
+int bad_brace_line_end(const unsigned char* text, int length) {
+  report_syntax_error("missing }");
+  count_line_end(text, length);
+  mode = RULES;
+  return NO_TOKEN;
+}
+
+const Row BAD_BRACE_ROWS[] = {
+    {0, m_close_brace, nullptr, bad_name_in_braces},
+    {0, m_eol, nullptr, bad_brace_line_end},
+};
+
+// ---- QUOTED
+
+int missing_quote(const unsigned char* text, int length) {
+  report_syntax_error("missing quote");
+  mode = RULES;
+  count_line_end(text, length);
+  return '"';
+}
+int m_quoted_char() { return none_of(0, "\"\r\n"); }
+
+const Row QUOTED_ROWS[] = {
+    {0, m_quoted_char, nullptr, char_token},
+    {0, m_quote, nullptr, back_to_rules},
+    {0, m_eol, nullptr, missing_quote},
+    {0, m_escape, nullptr, escape_token},
+};
+
+// ---- CLASS_START and CLASS_BODY: the members of a class, one token each.
+
+int class_caret(const unsigned char*, int) {
+  mode = CLASS_BODY;
+  return '^';
+}
+int first_member(const unsigned char* text, int length) {
+  mode = CLASS_BODY;
+  return char_token(text, length);
+}
+int first_member_escape(const unsigned char* text, int length) {
+  mode = CLASS_BODY;
+  return escape_token(text, length);
+}
+int k_not_dash(int end) { return none_of(end, "-\r\n"); }
+int k_dash(int end) { return literal(end, "-"); }
+int k_not_close(int end) { return none_of(end, "]\r\n"); }
+int m_member_char() { return none_of(0, "]\r\n"); }
+
+const Row CLASS_START_ROWS[] = {
+    {0, m_caret, k_not_dash, class_caret},       {0, m_caret, k_dash, operator_token},
+    {0, m_dash, nullptr, first_member},          {0, m_any, nullptr, first_member},
+    {0, m_escape, nullptr, first_member_escape},
+};
+
+const Row CLASS_BODY_ROWS[] = {
+    {0, m_dash, k_not_close, operator_token},
+    {0, m_member_char, nullptr, char_token},
+    {0, m_close_bracket, nullptr, back_to_rules},
+    {0, m_escape, nullptr, escape_token},
+};
+
+// ---- ACTION_TEXT and the comments and strings inside actions
+
+int open_action_brace(const unsigned char* text, int length) {
+  ++brace_depth;
+  return copy_action(text, length);
+}
+int close_action_brace(const unsigned char* text, int length) {
+  --brace_depth;
+  return copy_action(text, length);
+}
+int enter_action_comment(const unsigned char* text, int length) {
+  mode = IN_ACTION_COMMENT;
+  return copy_action(text, length);
+}
+int enter_action_string(const unsigned char* text, int length) {
+  mode = IN_ACTION_STRING;
+  return copy_action(text, length);
+}
+int back_to_action(const unsigned char* text, int length) {
+  mode = ACTION_TEXT;
+  return copy_action(text, length);
+}
+int action_line_end(const unsigned char* text, int length) {
+  copy_action_line_end(text, length);
+  if (brace_depth == 0) {
+    write_action("\tYY_BREAK\n");
+    mode = RULES;
+  }
+  return NO_TOKEN;
+}
+
+bool is_plain_action_text(int c) {
+  return is_line_text(c) && !is_letter(c) && c != '_' && c != '{' && c != '}' && c != '"' &&
+         c != '\'' && c != '/';
+}
+bool is_char_literal_text(int c) { return is_line_text(c) && c != '\'' && c != '\\'; }
+bool is_comment_text(int c) { return is_line_text(c) && c != '*'; }
+bool is_string_text(int c) { return is_line_text(c) && c != '"' && c != '\\'; }
+
+int m_plain_action_text() { return run_of(0, is_plain_action_text, 1); }
+int m_line_comment() { return rest(literal(0, "//")); }
+int m_comment_open() { return literal(0, "/*"); }
+int m_char_literal() {
+  int end = literal(0, "'");
+  for (;;) {
+    int next = run_of(end, is_char_literal_text, 1);
+    if (next == NO_MATCH) next = any(literal(end, "\\"));
+    if (next == NO_MATCH) break;
+    end = next;
+  }
+  return literal(end, "'");
+}
+
+const Row ACTION_TEXT_ROWS[] = {
+    {0, m_reject, nullptr, action_reject},
+    {0, m_yymore, nullptr, action_yymore},
+    {0, m_open_brace, nullptr, open_action_brace},
+    {0, m_close_brace, nullptr, close_action_brace},
+    {SPLITTABLE, m_plain_action_text, nullptr, copy_action},
+    {0, m_ident, nullptr, copy_action},
+    {0, m_line_comment, nullptr, copy_action},
+    {0, m_comment_open, nullptr, enter_action_comment},
+    {0, m_char_literal, nullptr, copy_action},
+    {0, m_quote, nullptr, enter_action_string},
+    {0, m_eol, nullptr, action_line_end},
+    {0, m_any, nullptr, copy_action},
+};
+
+int m_comment_close() { return literal(0, "*/"); }
+int m_comment_text() { return run_of(0, is_comment_text, 1); }
+int m_star() { return literal(0, "*"); }
+
+const Row IN_ACTION_COMMENT_ROWS[] = {
+    {0, m_comment_close, nullptr, back_to_action},
+    {SPLITTABLE, m_comment_text, nullptr, copy_action},
+    {0, m_star, nullptr, copy_action},
+    {0, m_eol, nullptr, copy_action_line_end},
+    {0, m_any, nullptr, copy_action},
+};
+
+int m_string_text() { return run_of(0, is_string_text, 1); }
+int m_escaped_char() { return any(literal(0, "\\")); }
+
+const Row IN_ACTION_STRING_ROWS[] = {
+    {SPLITTABLE, m_string_text, nullptr, copy_action},
+    {0, m_escaped_char, nullptr, copy_action},
+    {0, m_eol, nullptr, copy_action_line_end},
+    {0, m_quote, nullptr, back_to_action},
+    {0, m_any, nullptr, copy_action},
+};
+
+// ---- RULE_CODE_BLOCK: verbatim code to the action file; braces are not
+// counted. A block after a pattern is the rule's action and ends with the
+// break; a block on lines of its own ends without it, an indented line at its
+// own line end, a "%{" block at the line of its "%}".
+
+int close_rule_code(const unsigned char*, int) {
+  brace_depth = 0;
+  return NO_TOKEN;
+}
+int rule_code_line_end(const unsigned char* text, int length) {
+  copy_action_line_end(text, length);
+  if (brace_depth == 0 || (in_rule_code_block && code_is_indented)) {
+    if (!in_rule_code_block) write_action("\tYY_BREAK\n");
+    in_rule_code_block = 0;
+    mode = RULES;
+  }
+  return NO_TOKEN;
+}
+int m_code_close() { return rest(literal(opt_blanks(0), "%}")); }
+
+const Row RULE_CODE_BLOCK_ROWS[] = {
+    {0, m_code_close, nullptr, close_rule_code},     {0, m_reject, nullptr, action_reject},
+    {0, m_yymore, nullptr, action_yymore},           {0, m_ident, nullptr, copy_action},
+    {SPLITTABLE, m_non_ident, nullptr, copy_action}, {0, m_any, nullptr, copy_action},
+    {0, m_eol, nullptr, rule_code_line_end},
+};
+
+// ---- USER_CODE: the rest of the input, unchanged, to the code output.
+
+int copy_user_code(const unsigned char* text, int length) {
+  copy_to(code_output(), text, length);
+  return NO_TOKEN;
+}
+int m_user_line() {
+  int end = rest(0);
+  return peek(end) == '\n' ? end + 1 : end;
+}
+
+const Row USER_CODE_ROWS[] = {
+    {SPLITTABLE, m_user_line, nullptr, copy_user_code},
+};
+
+template <int N>
+constexpr ModeTable table_of(const Row (&rows)[N]) {
+  return {rows, N};
+}
+
+}  // namespace
+
+namespace spec_scan {
+
+// The files are read as one specification, but the look at the next line
+// that ends the preamble cannot reach into the next file; so it is made here
+// when a further file begins.
+void end_prolog_before(int c) {
+  if (is_rule_start(c)) prolog_end(nullptr, 0);
+}
+
+ModeTable rules_mode_table(ScanMode m) {
+  switch (m) {
+    case RULES_PREAMBLE: return table_of(RULES_PREAMBLE_ROWS);
+    case RULES: return table_of(RULES_ROWS);
+    case COND_LIST: return table_of(COND_LIST_ROWS);
+    case AFTER_COND_LIST: return table_of(AFTER_COND_LIST_ROWS);
+    case REPEAT_COUNT: return table_of(REPEAT_COUNT_ROWS);
+    case BAD_BRACE: return table_of(BAD_BRACE_ROWS);
+    case QUOTED: return table_of(QUOTED_ROWS);
+    case CLASS_START: return table_of(CLASS_START_ROWS);
+    case CLASS_BODY: return table_of(CLASS_BODY_ROWS);
+    case ACTION_TEXT: return table_of(ACTION_TEXT_ROWS);
+    case IN_ACTION_COMMENT: return table_of(IN_ACTION_COMMENT_ROWS);
+    case IN_ACTION_STRING: return table_of(IN_ACTION_STRING_ROWS);
+    case RULE_CODE_BLOCK: return table_of(RULE_CODE_BLOCK_ROWS);
+    case USER_CODE: return table_of(USER_CODE_ROWS);
+    default: return {nullptr, 0};  // the definitions modes live in scan.cc
+  }
+}
+
+}  // namespace spec_scan

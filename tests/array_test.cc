@@ -1,0 +1,244 @@
+// Unit tests of the array writer: the element layout with its line and group
+// breaks, the verify/next pair layout, the array headers and the text of the
+// full transition table.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gormdefs.h"
+
+namespace {
+
+struct Capture {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  std::string text() {
+    fflush(stream);
+    return std::string(buffer, size);
+  }
+  ~Capture() {
+    fclose(stream);
+    free(buffer);
+  }
+};
+
+class ArrayTest : public ::testing::Test {
+ protected:
+  Capture code;
+
+  void SetUp() override {
+    invoked_name = "gorm";
+    error_stream = stderr;
+    CHAR_SET_SIZE = 256;
+    options = GeneratorOptions{};
+    files = OutputFiles{};
+    files.code_file = code.stream;
+    entries_on_line = 0;
+    lines_in_group = 0;
+  }
+  void TearDown() override { files = OutputFiles{}; }
+
+  // The text of one array: `values` written element by element, then closed.
+  std::string array_of(const std::vector<int>& values) {
+    for (int v : values) emit_entry(v);
+    end_table();
+    return code.text();
+  }
+};
+
+// A line of ten elements of value 7, with the comma that a following
+// element adds.
+std::string sevens_line(bool more) {
+  std::string line = "    ";
+  for (int i = 0; i < 10; ++i) line += (i > 0 ? "," : "") + std::string("    7");
+  return line + (more ? ",\n" : "\n");
+}
+
+TEST_F(ArrayTest, ElementLayout) {
+  struct Case {
+    const char* name;
+    std::vector<int> values;
+    std::string expected;
+  } cases[] = {
+      {"no elements", {}, "    } ;\n\n"},
+      {"one", {5}, "        5\n    } ;\n\n"},
+      {"exactly ten",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "        1,    2,    3,    4,    5,    6,    7,    8,    9,   10\n    } ;\n\n"},
+      {"eleven",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       "        1,    2,    3,    4,    5,    6,    7,    8,    9,   10,\n"
+       "       11\n    } ;\n\n"},
+      {"wide values keep their width and still count",
+       {-32766, 123456, 0, 0, 0, 0, 0, 0, 0, 0, -1},
+       "    -32766,123456,    0,    0,    0,    0,    0,    0,    0,    0,\n"
+       "       -1\n    } ;\n\n"},
+  };
+  for (const Case& c : cases) {
+    Capture out;
+    files.code_file = out.stream;
+    for (int v : c.values) emit_entry(v);
+    end_table();
+    EXPECT_EQ(out.text(), c.expected) << c.name;
+    EXPECT_EQ(entries_on_line, 0) << c.name;
+    EXPECT_EQ(lines_in_group, 0) << c.name;
+  }
+}
+
+TEST_F(ArrayTest, BlankLineAfterEveryTenthLine) {
+  std::string expected;
+  for (int line = 1; line <= 21; ++line) {
+    expected += sevens_line(true);
+    if (line % 10 == 0) expected += "\n";
+  }
+  expected += "        7\n    } ;\n\n";
+  EXPECT_EQ(array_of(std::vector<int>(211, 7)), expected);
+}
+
+// A full last line of the tenth line ends the group before the closing line.
+TEST_F(ArrayTest, ArrayEndingOnTheTenthLine) {
+  std::string expected;
+  for (int line = 1; line <= 10; ++line) expected += sevens_line(line < 10);
+  expected += "\n    } ;\n\n";
+  EXPECT_EQ(array_of(std::vector<int>(100, 7)), expected);
+}
+
+// The group count starts again with every array: five lines and then six
+// make no blank line.
+TEST_F(ArrayTest, GroupCountRestartsWithEachArray) {
+  for (int v = 0; v < 50; ++v) emit_entry(7);
+  end_table();
+  for (int v = 0; v < 60; ++v) emit_entry(7);
+  end_table();
+  std::string expected;
+  for (int line = 1; line <= 5; ++line) expected += sevens_line(line < 5);
+  expected += "    } ;\n\n";
+  for (int line = 1; line <= 6; ++line) expected += sevens_line(line < 6);
+  expected += "    } ;\n\n";
+  EXPECT_EQ(code.text(), expected);
+}
+
+TEST_F(ArrayTest, FlushEndsTheLineOnly) {
+  emit_entry(1);
+  flush_entries_line();
+  emit_entry(2);
+  end_table();
+  EXPECT_EQ(code.text(), "        1\n        2\n    } ;\n\n");
+}
+
+// Five pairs to a line; a blank line after every tenth pair line since the
+// last end_table, the count surviving the line breaks.
+TEST_F(ArrayTest, TransitionPairLayout) {
+  const std::string pair = "      1,     2,";
+  const std::string line = pair + pair + pair + pair + pair + "\n";
+  for (int i = 0; i < 5 * 21 + 2; ++i) emit_transition_pair(1, 2);
+  std::string expected;
+  for (int n = 1; n <= 21; ++n) expected += line + (n % 10 == 0 ? "\n" : "");
+  expected += "      1,     2,      1,     2,";
+  EXPECT_EQ(code.text(), expected);
+  EXPECT_EQ(entries_on_line, 30);
+  EXPECT_EQ(lines_in_group, 21);
+}
+
+TEST_F(ArrayTest, PairValuesWiderThanTheirColumns) {
+  emit_transition_pair(-2, 123456);
+  emit_transition_pair(12345678, -7);
+  EXPECT_EQ(code.text(), "     -2, 123456,12345678,    -7,");
+}
+
+TEST_F(ArrayTest, HeaderTexts) {
+  struct Case {
+    std::string written, expected;
+  } cases[] = {
+      {[] {
+         Capture out;
+         fprintf(out.stream, SHORT_ARRAY_HEADER, "yy_accept", 12);
+         return out.text();
+       }(),
+       "static const short int yy_accept[12] =\n    {   0,\n"},
+      {[] {
+         Capture out;
+         fprintf(out.stream, LONG_ARRAY_HEADER, "yy_nxt", 40000);
+         return out.text();
+       }(),
+       "static const long int yy_nxt[40000] =\n    {   0,\n"},
+      {[] {
+         Capture out;
+         fprintf(out.stream, STATE_ARRAY_HEADER, "yy_NUL_trans", 9);
+         return out.text();
+       }(),
+       "static const yy_state_type yy_NUL_trans[9] =\n    {   0,\n"},
+      {[] {
+         Capture out;
+         fprintf(out.stream, TYPED_ARRAY_HEADER, "short", "yy_ec", 256);
+         return out.text();
+       }(),
+       "static const short yy_ec[256] =\n    {   0,\n"},
+      {[] {
+         Capture out;
+         fprintf(out.stream, CHAR_ARRAY_HEADER, "yy_meta", 5);
+         return out.text();
+       }(),
+       "static const YY_CHAR yy_meta[5] =\n    {   0,\n"},
+      {[] {
+         Capture out;
+         fprintf(out.stream, FULL_TABLE_HEADER, 3);
+         return out.text();
+       }(),
+       "static short int yy_nxt[][3] =\n    {\n"},
+      {[] {
+         Capture out;
+         fprintf(out.stream, FAST_TABLE_HEADER, 30);
+         return out.text();
+       }(),
+       "static const struct yy_trans_info yy_transition[30] =\n    {\n"},
+      {[] {
+         Capture out;
+         fprintf(out.stream, START_STATE_LIST_HEADER, 3);
+         return out.text();
+       }(),
+       "static const struct yy_trans_info *yy_start_state_list[3] =\n    {\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+}
+
+// Rows of width 3: the end-of-buffer column and classes 1 and 2. State 3 is
+// the end-of-buffer state; a missing move reads as minus the row's state.
+TEST_F(ArrayTest, FullTransitionTable) {
+  end_buffer_state = 3;
+  begin_full_table(3);
+  int row1[] = {0, 2, 0};
+  int row3[] = {0, 0, 0};
+  emit_full_table_row(row1, 1, 3);
+  emit_full_table_row(row3, 3, 3);
+  end_table();
+  EXPECT_EQ(code.text(),
+            "static short int yy_nxt[][3] =\n    {\n"
+            "        0,    0,    0,\n\n"
+            "        3,    2,   -1,\n\n"
+            "       -3,   -3,   -3\n\n"
+            "    } ;\n\n");
+}
+
+// A row wider than a line wraps like any array, and the next row still
+// starts after a blank line.
+TEST_F(ArrayTest, FullTableRowsWiderThanALine) {
+  end_buffer_state = 5;
+  begin_full_table(12);
+  int row[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  emit_full_table_row(row, 2, 12);
+  end_table();
+  EXPECT_EQ(code.text(),
+            "static short int yy_nxt[][12] =\n    {\n"
+            "        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,\n"
+            "        0,    0,\n\n"
+            "        5,    1,    2,    3,    4,    5,    6,    7,    8,    9,\n"
+            "       10,   11\n\n"
+            "    } ;\n\n");
+}
+
+}  // namespace

@@ -1,0 +1,719 @@
+// Unit tests of the DFA stage: the closure, the state lookup, the follow sets
+// and symbol groups on hand-made NFAs, and whole constructions from rule
+// machines built as the grammar builds them, compared as the trace dump, the
+// full transition table, the accepting data and the backtracking report.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gormdefs.h"
+
+namespace {
+
+// A stream whose text can be read back.
+struct Capture {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  ~Capture() {
+    fclose(stream);
+    free(buffer);
+  }
+  std::string text() {
+    fflush(stream);
+    return std::string(buffer, size);
+  }
+};
+
+// ------------------------------------------------------------ building rules
+
+int chr(int c) { return new_nfa_state(c); }
+
+// "abc" as a chain of character states.
+int seq(const char* text) {
+  int m = 0;
+  for (const char* p = text; *p; ++p) m = concat_machines(m, chr(static_cast<unsigned char>(*p)));
+  return m;
+}
+
+// A class state on the given members (ascending, NUL last), refining the
+// equivalence classes as the grammar does when it finishes a class.
+int cls(std::initializer_list<int> members, bool negated = false) {
+  int k = new_class();
+  for (int c : members) add_to_class(k, c);
+  if (negated) negate_class(k);
+  if (options.opt_equiv_classes)
+    update_ecs_for_class(class_pool + class_start[k], class_length[k], ec_next, ec_prev,
+                         CHAR_SET_SIZE, CHAR_SET_SIZE);
+  return new_nfa_state(-k);
+}
+
+int alt(int first, int second) { return make_alternation(first, second); }
+
+// The DFA's symbol of character c.
+int symbol_of(int c) { return std::abs(ec_prev[c]); }
+
+class DfaTest : public ::testing::Test {
+ protected:
+  Capture errors, code, report;
+
+  void SetUp() override {
+    invoked_name = "gorm";
+    error_stream = errors.stream;
+    CHAR_SET_SIZE = 256;
+    options = GeneratorOptions{};
+    files = OutputFiles{};
+    files.code_file = code.stream;
+    files.backtrack_file = report.stream;
+    input_file_name = "rules.l";
+  }
+  void TearDown() override {
+    error_stream = stderr;
+    files = OutputFiles{};
+  }
+
+  // Starts the rules with INITIAL declared, under the options set so far.
+  void begin_rules() {
+    link_initial_ecs();
+    allocate_tables();
+    state_count = rule_count = class_count = condition_count = dfa_count = 0;
+    array_growths = 0;
+    transition_pairs = set_words = unique_transitions = duplicate_transitions = 0;
+    hash_collisions = hash_collisions_saved = equal_dfas = accept_entries = 0;
+    backtrack_state_count = 0;
+    prototype_count = single_top = proto_head = 0;
+    proto_tail = 1;
+    entries_on_line = lines_in_group = 0;
+    translation_table = nullptr;
+    current_state_kind = STATE_NORMAL;
+    nul_target = nullptr;
+    // Earlier tests declared INITIAL already; the repeated name is harmless.
+    Capture ignored;
+    error_stream = ignored.stream;
+    declare_start_condition("INITIAL", 0);
+    error_stream = errors.stream;
+  }
+
+  // A rule on `line` whose pattern `build` makes, joined to INITIAL.
+  void rule(int line, const std::function<int()>& build) {
+    input_line_number = line;
+    start_new_rule();
+    int m = build();
+    add_accepting_rule(m, rule_count);
+    start_machine[1] = make_branch(start_machine[1], m);
+  }
+
+  void build() {
+    finish_equivalence_classes();
+    build_dfa();
+  }
+
+  std::string dfa_dump() {
+    std::string text = errors.text();
+    size_t at = text.find("\n\nDFA Dump:\n\n");
+    return at == std::string::npos ? "no dump in: " + text : text.substr(at);
+  }
+};
+
+// ------------------------------------------------------------ epsilon closure
+
+using DfaClosure = DfaTest;
+
+TEST_F(DfaClosure, KeepsIncomingStatesAndStoresOnlyAcceptingOrMovingStates) {
+  begin_rules();
+  int e1 = new_nfa_state(EPSILON_SYMBOL);   // 3: -> 4, 5
+  int e2 = new_nfa_state(EPSILON_SYMBOL);   // 4: -> 6 (walked through, not stored)
+  int a = chr('a');                         // 5
+  int acc = new_nfa_state(EPSILON_SYMBOL);  // 6: accepts 7
+  int b = chr('b');                         // 7
+  mkxtion(e1, e2);
+  mkxtion(e1, a);
+  mkxtion(e2, acc);
+  mkxtion(acc, b);
+  mkxtion(b, e1);  // a loop back, which the marks must cut
+  accept_number[acc] = 7;
+  accept_number[b] = 9;
+
+  int* set = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  int* accepts = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  set[1] = e1;
+  set[2] = b;
+  set[3] = b;  // a follow set may list a state twice; both copies stay
+  int n = 3, nacc = -1, hash = -1;
+  set = epsclosure(set, n, accepts, nacc, hash);
+
+  EXPECT_EQ(std::vector<int>({e1, b, b, a, acc}), std::vector<int>(set + 1, set + n + 1));
+  EXPECT_EQ(std::vector<int>({9, 9, 7}), std::vector<int>(accepts + 1, accepts + nacc + 1));
+  EXPECT_EQ(e1 + b + b + a + acc, hash);
+  // Every mark is gone again.
+  EXPECT_EQ(e2, out1[e1]);
+  EXPECT_EQ(acc, out1[e2]);
+  EXPECT_EQ(b, out1[acc]);
+  EXPECT_EQ(e1, out1[b]);
+  EXPECT_EQ(0, out1[a]);
+}
+
+TEST_F(DfaClosure, GrowsTheWorkSetPastItsCapacity) {
+  begin_rules();
+  int head = new_nfa_state(EPSILON_SYMBOL);
+  int tail = head;
+  for (int i = 0; i < 800; ++i) {  // a chain of 800 branches, each to its own character
+    int e = new_nfa_state(EPSILON_SYMBOL);
+    mkxtion(tail, e);
+    mkxtion(e, chr('a'));
+    tail = e;
+  }
+  int growths = array_growths;
+  int* set = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  int* accepts = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  set[1] = head;
+  int n = 1, nacc = 0, hash = 0;
+  set = epsclosure(set, n, accepts, nacc, hash);
+  EXPECT_EQ(801, n);
+  EXPECT_EQ(2 * INITIAL_CLOSURE_CAPACITY + CLOSURE_GROWTH, closure_capacity);  // stack of 1601
+  EXPECT_EQ(growths + 2, array_growths);
+  EXPECT_EQ('a', transition_symbol[set[n]]);
+}
+
+TEST_F(DfaClosure, UnmarkedStateOnTheStackIsAnInternalError) {
+  begin_rules();
+  int s = chr('a');
+  out1[s] = 40000;  // no real state number: the mark cannot make it negative
+  int* set = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  int* accepts = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  set[1] = s;
+  int n = 1, nacc = 0, hash = 0;
+  error_stream = stderr;
+  EXPECT_EXIT(epsclosure(set, n, accepts, nacc, hash), ::testing::ExitedWithCode(1),
+              "gorm: fatal internal error, consistency check failed in epsclosure\\(\\)");
+}
+
+// ------------------------------------------------------------ state lookup
+
+using DfaLookup = DfaTest;
+
+TEST_F(DfaLookup, FiltersByHashAndSizeAndComparesSortedSets) {
+  begin_rules();
+  struct Case {
+    std::vector<int> set;
+    int hash;
+    int created, state, equal, collisions, saved;
+  };
+  const Case cases[] = {
+      {{3, 2}, 5, 1, 1, 0, 0, 0},  // new; stored sorted
+      {{2, 3}, 5, 0, 1, 1, 0, 0},  // the same set in another order
+      {{1, 4}, 5, 1, 2, 1, 1, 0},  // same hash and size, other states
+      {{5}, 5, 1, 3, 1, 1, 2},     // same hash, other size: two saved comparisons
+      {{4, 1}, 5, 0, 2, 2, 2, 2},  // compared with state 1 first, then found
+  };
+  for (const Case& c : cases) {
+    std::vector<int> set{0};
+    set.insert(set.end(), c.set.begin(), c.set.end());
+    int accepts[1] = {0};
+    int state = 0;
+    int created = snstods(set.data(), static_cast<int>(c.set.size()), accepts, 0, c.hash, state);
+    EXPECT_EQ(c.created, created) << c.set[0];
+    EXPECT_EQ(c.state, state) << c.set[0];
+    EXPECT_EQ(c.equal, equal_dfas) << c.set[0];
+    EXPECT_EQ(c.collisions, hash_collisions) << c.set[0];
+    EXPECT_EQ(c.saved, hash_collisions_saved) << c.set[0];
+  }
+  EXPECT_EQ(std::vector<int>({2, 3}), std::vector<int>(nfa_set[1] + 1, nfa_set[1] + 3));
+  EXPECT_EQ(5, set_hash[3]);
+  EXPECT_EQ(1, set_size[3]);
+}
+
+TEST_F(DfaLookup, AcceptingDataWithAndWithoutReject) {
+  begin_rules();
+  rule_count = 8;
+  int set[] = {0, 1};
+  int some[] = {0, 5, 3, 4};
+  int state = 0;
+  snstods(set, 1, some, 3, 1, state);
+  EXPECT_EQ(3, accept[state].number);  // the rule written first wins
+  EXPECT_EQ(nullptr, accept[state].list);
+
+  options.uses_reject = 1;
+  int flagged[] = {0, 2 | YY_TRAILING_HEAD_MASK, 2, 1, 2};
+  set[1] = 2;
+  snstods(set, 1, flagged, 4, 2, state);
+  ASSERT_EQ(3, accept_count[state]);  // a number collected twice is kept once
+  EXPECT_EQ(std::vector<int>({1, 2, 2 | YY_TRAILING_HEAD_MASK}),
+            std::vector<int>(accept[state].list + 1, accept[state].list + 4));
+
+  set[1] = 3;
+  snstods(set, 1, flagged, 0, 3, state);
+  EXPECT_EQ(0, accept_count[state]);
+  EXPECT_EQ(nullptr, accept[state].list);
+}
+
+TEST_F(DfaLookup, StateAtCapacityGrowsEveryArray) {
+  begin_rules();
+  allocate_table(nul_target, dfa_capacity);
+  int growths = array_growths;
+  int accepts[1] = {0};
+  for (int i = 1; i <= INITIAL_DFA_CAPACITY; ++i) {
+    int set[] = {0, i};
+    int state = 0;
+    ASSERT_EQ(1, snstods(set, 1, accepts, 0, i, state));
+  }
+  EXPECT_EQ(INITIAL_DFA_CAPACITY + DFA_GROWTH, dfa_capacity);
+  EXPECT_EQ(growths + 1, array_growths);
+  int last = dfa_capacity - 1;  // every array must hold it now (the sanitizer checks)
+  nul_target[last] = row_base[last] = row_default[last] = set_size[last] = set_hash[last] = 0;
+  accept_count[last] = 0;
+  accept[last] = AcceptData{0, nullptr};
+  nfa_set[last] = nullptr;
+  nul_target = nullptr;
+}
+
+// ------------------------------------------------------------ moves and groups
+
+using DfaMoves = DfaTest;
+
+TEST_F(DfaMoves, FollowSetsOfCharactersAndClasses) {
+  begin_rules();
+  int a = chr('a');
+  int abc = cls({'a', 'b', 'c'});
+  int not_b = cls({'b'}, true);
+  int with_nul = cls({'x', 0});
+  int eps = new_nfa_state(EPSILON_SYMBOL);
+  for (int s : {a, abc, not_b, with_nul}) out1[s] = 100 + s;
+  finish_equivalence_classes();
+
+  int set[] = {0, a, abc, not_b, with_nul, eps, a};
+  struct Case {
+    int character;
+    std::vector<int> targets;
+  };
+  const Case cases[] = {
+      {'a', {100 + a, 100 + abc, 100 + not_b, 100 + a}},  // a listed once per copy
+      {'b', {100 + abc}},
+      {'c', {100 + abc, 100 + not_b}},
+      {'x', {100 + not_b, 100 + with_nul}},
+      {0, {100 + not_b, 100 + with_nul}},
+      {'z', {100 + not_b}},
+  };
+  for (const Case& c : cases) {
+    int out[8];
+    int n = symfollowset(set, 6, symbol_of(c.character), out);
+    EXPECT_EQ(c.targets, std::vector<int>(out + 1, out + n + 1)) << c.character;
+  }
+}
+
+TEST_F(DfaMoves, PartitionGroupsSymbolsTheSetTreatsAlike) {
+  begin_rules();
+  int a = chr('a');
+  int ab = cls({'a', 'b'});
+  int not_cd = cls({'c', 'd'}, true);
+  cls({'d'});  // splits d from c without a state in the set
+  finish_equivalence_classes();
+  // Classes: 1 the rest (NUL too), 2 a, 3 b, 4 c, 5 d.
+  ASSERT_EQ(5, ec_count);
+
+  int set[] = {0, a, ab};
+  int marks[CHAR_SET_MAX + 1] = {};
+  int links[CHAR_SET_MAX + 1] = {};
+  sympartition(set, 2, marks, links);
+  EXPECT_EQ(std::vector<int>({0, 1, 1, 0, 0}), std::vector<int>(marks + 1, marks + 6));
+  EXPECT_EQ(std::vector<int>({0, 0, 0, 1, 4}), std::vector<int>(links + 1, links + 6));
+
+  int negated[] = {0, not_cd};
+  int fresh_marks[CHAR_SET_MAX + 1] = {};
+  sympartition(negated, 1, fresh_marks, links);
+  EXPECT_EQ(std::vector<int>({1, 1, 1, 0, 0}), std::vector<int>(fresh_marks + 1, fresh_marks + 6));
+  EXPECT_EQ(std::vector<int>({0, 1, 2, 0, 4}), std::vector<int>(links + 1, links + 6));
+}
+
+TEST_F(DfaMoves, BadTransitionSymbols) {
+  begin_rules();
+  int s = chr('a');
+  finish_equivalence_classes();
+  int set[] = {0, s};
+  int marks[CHAR_SET_MAX + 1] = {};
+  int links[CHAR_SET_MAX + 1] = {};
+  error_stream = stderr;
+  transition_symbol[s] = 256;
+  EXPECT_EXIT(sympartition(set, 1, marks, links), ::testing::ExitedWithCode(1),
+              "gorm: scanner requires -8 flag");
+  transition_symbol[s] = 258;
+  EXPECT_EXIT(sympartition(set, 1, marks, links), ::testing::ExitedWithCode(1),
+              "fatal internal error, bad transition character detected in sympartition\\(\\)");
+  transition_symbol[s] = -(class_count + 1);
+  EXPECT_EXIT(sympartition(set, 1, marks, links), ::testing::ExitedWithCode(1),
+              "fatal internal error, bad transition character detected in sympartition\\(\\)");
+  transition_symbol[s] = 'A';
+  options.opt_case_insensitive = 1;
+  EXPECT_EXIT(symfollowset(set, 1, 1, marks), ::testing::ExitedWithCode(1),
+              "fatal internal error, consistency check failed in symfollowset");
+}
+
+// ------------------------------------------------------------ whole constructions
+
+using DfaBuild = DfaTest;
+
+// x[ab] and a: start states 1 and 2 move alike, the end-of-buffer state is 3,
+// the states made from them start at 4, and b copies a's move in state 5.
+TEST_F(DfaBuild, TraceDumpNumbersStatesAndSharesGroupMoves) {
+  options.opt_trace = 1;
+  begin_rules();
+  rule(1, [] {
+    int x = chr('x');
+    return concat_machines(x, cls({'a', 'b'}));
+  });
+  rule(2, [] { return chr('a'); });
+  int machine = start_machine[1];
+  build();
+
+  EXPECT_NE(std::string::npos,
+            errors.text().find("********** beginning dump of nfa with start state " +
+                               std::to_string(machine) + "\n"));
+  EXPECT_EQ(
+      "\n\nDFA Dump:\n\n"
+      "state # 1:\n\t2\t4\n\t4\t5\n"
+      "state # 2:\n\t2\t4\n\t4\t5\n"
+      "state # 3:\n"
+      "state # 4:\n"
+      "state # 5:\n\t2\t6\n\t3\t6\n"
+      "state # 6:\n",
+      dfa_dump());
+  EXPECT_EQ(6, dfa_count);
+  EXPECT_EQ(3, end_buffer_state);
+  EXPECT_EQ(5, unique_transitions);
+  EXPECT_EQ(1, duplicate_transitions);
+  EXPECT_EQ(6, transition_pairs);
+  EXPECT_EQ(2, equal_dfas);
+  EXPECT_EQ(9, set_words);              // 3 + 3 for the start states, 1 each for 4, 5, 6
+  EXPECT_EQ(3, accept_entries);         // states 4 and 6, and the end-of-buffer action
+  EXPECT_EQ(1, backtrack_state_count);  // state 5
+  EXPECT_EQ(2, accept[4].number);
+  EXPECT_EQ(1, accept[6].number);
+  EXPECT_EQ(0, accept[5].number);
+}
+
+TEST_F(DfaBuild, FullTableRowsAndBacktrackingReport) {
+  options.opt_full_table = 1;
+  options.opt_backtrack_report = 1;
+  begin_rules();
+  rule(1, [] { return seq("ab"); });
+  rule(2, [] { return seq("ac"); });
+  build();
+
+  // Classes: 1 the rest (with NUL, so no NUL table), 2 a, 3 b, 4 c.
+  EXPECT_EQ(nullptr, nul_target);
+  EXPECT_EQ(
+      "static short int yy_nxt[][5] =\n"
+      "    {\n"
+      "        0,    0,    0,    0,    0,\n\n"
+      "        3,   -1,    4,   -1,   -1,\n\n"
+      "        3,   -2,    4,   -2,   -2,\n\n"
+      "       -3,   -3,   -3,   -3,   -3,\n\n"
+      "        3,   -4,   -4,    5,    6,\n\n"
+      "        3,   -5,   -5,   -5,   -5,\n\n"
+      "        3,   -6,   -6,   -6,   -6\n\n"
+      "    } ;\n\n",
+      code.text().substr(code.text().find("static short int yy_nxt")));
+  EXPECT_EQ(
+      "State #4 is non-accepting -\n"
+      " associated rule line numbers:\n"
+      "\t1\t2\n"
+      " out-transitions: [ b-c ]\n"
+      " jam-transitions: EOF [ \\000-a  d-\\377 ]\n"
+      "\n",
+      report.text());
+  EXPECT_EQ(1, backtrack_state_count);
+}
+
+TEST_F(DfaBuild, FastTableHasNoEndOfBufferState) {
+  options.opt_fast_table = 1;
+  begin_rules();
+  rule(1, [] { return seq("ab"); });
+  rule(2, [] { return seq("ac"); });
+  build();
+  EXPECT_EQ(0, end_buffer_state);
+  EXPECT_EQ(5, dfa_count);  // 1, 2 start; 3 after a; 4 and 5 accept
+  EXPECT_EQ(1, backtrack_state_count);
+  EXPECT_EQ(nullptr, nul_target);
+}
+
+// The numbers of a full table's rows, after its header.
+std::vector<std::vector<int>> full_table_rows(const std::string& code, int width) {
+  std::vector<std::vector<int>> rows;
+  size_t at = code.find("    {\n");
+  size_t end = code.find("} ;", at);
+  std::string body = code.substr(at + 6, end - at - 6);
+  for (char& c : body)
+    if (c == ',') c = ' ';
+  std::istringstream numbers(body);
+  int value;
+  while (numbers >> value) {
+    if (rows.empty() || static_cast<int>(rows.back().size()) == width) rows.emplace_back();
+    rows.back().push_back(value);
+  }
+  return rows;
+}
+
+TEST_F(DfaBuild, NulTableDecision) {
+  enum Kind { COMPRESSED, FULL, FAST };
+  struct Case {
+    int classes;
+    Kind kind;
+    const char* characters;  // "0" stands for NUL
+    bool nul_table;
+  };
+  const Case cases[] = {
+      {1, FULL, "0", true},         // classes: rest, NUL: two, a power of two
+      {1, FULL, "0a", false},       // three
+      {1, FULL, "0ab", true},       // four
+      {1, COMPRESSED, "0", false},  // compressed rows need all 256 classes
+      {1, FULL, "a", false},        // NUL shares the first class
+      {0, COMPRESSED, "a", true},   // without classes NUL is symbol 256, the last
+      {0, FULL, "a", true},        {0, FAST, "a", false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Capture table;
+    files.code_file = table.stream;
+    options.opt_equiv_classes = c.classes;
+    options.opt_meta_equiv_classes = c.classes;
+    options.opt_full_table = c.kind == FULL;
+    options.opt_fast_table = c.kind == FAST;
+    begin_rules();
+    for (const char* p = c.characters; *p; ++p) {
+      int ch = *p == '0' ? 0 : *p;
+      rule(1, [ch] { return chr(ch); });
+    }
+    build();
+    std::string label = std::string(c.characters) + " kind " + std::to_string(c.kind);
+    EXPECT_EQ(c.nul_table, nul_target != nullptr) << label;
+    if (c.kind == FULL) {
+      int width = c.nul_table ? ec_count : ec_count + 1;
+      EXPECT_NE(std::string::npos, table.text().find("yy_nxt[][" + std::to_string(width) + "]"))
+          << label;
+      EXPECT_EQ(static_cast<size_t>(dfa_count + 1), full_table_rows(table.text(), width).size())
+          << label;
+    }
+    TearDown();
+  }
+}
+
+TEST_F(DfaBuild, NulMoveLeavesTheRowForTheNulTable) {
+  options.opt_equiv_classes = options.opt_meta_equiv_classes = 0;
+  begin_rules();
+  rule(1, [] { return chr(0); });
+  build();
+  ASSERT_NE(nullptr, nul_target);
+  EXPECT_EQ(4, nul_target[1]);  // start state 1 moves only on NUL, to state 4
+  EXPECT_EQ(4, nul_target[2]);
+  EXPECT_EQ(0, nul_target[4]);
+  EXPECT_EQ(JAM_MARK, row_base[1]);  // handed to the compressor without moves
+  EXPECT_EQ(JAM_MARK, row_default[1]);
+  EXPECT_EQ(JAM_MARK, row_default[end_buffer_state]);
+}
+
+TEST_F(DfaBuild, CaseInsensitiveCopiesLowerCaseMovesWithoutClasses) {
+  options.opt_equiv_classes = options.opt_meta_equiv_classes = 0;
+  options.opt_full_table = options.opt_case_insensitive = 1;
+  begin_rules();
+  rule(1, [] { return chr('q'); });
+  build();
+  // 256 symbols and NUL last: NUL has its own table and the row 256 entries.
+  auto rows = full_table_rows(code.text(), 256);
+  ASSERT_EQ(5u, rows.size());
+  for (int d : {1, 2}) {
+    EXPECT_EQ(4, rows[d]['q']) << d;
+    EXPECT_EQ(4, rows[d]['Q']) << d;
+    EXPECT_EQ(-d, rows[d]['r']) << d;
+    EXPECT_EQ(-d, rows[d]['R']) << d;
+  }
+
+  // With classes the upper-case letter keeps its class and is not copied.
+  SetUp();
+  Capture table;
+  files.code_file = table.stream;
+  options.opt_full_table = options.opt_case_insensitive = 1;
+  begin_rules();
+  rule(1, [] { return chr('q'); });
+  build();
+  rows = full_table_rows(table.text(), ec_count + 1);
+  ASSERT_EQ(5u, rows.size());
+  EXPECT_EQ(4, rows[1][symbol_of('q')]);
+  EXPECT_EQ(-1, rows[1][symbol_of('Q')]);
+}
+
+// a, then a|[ab]: the move on a reaches the alternation's end twice.
+TEST_F(DfaBuild, AcceptListsWithReject) {
+  for (int reject : {0, 1}) {
+    SetUp();
+    options.uses_reject = reject;
+    begin_rules();
+    rule(1, [] { return chr('a'); });
+    rule(2, [] {
+      int a = chr('a');
+      return alt(a, cls({'a', 'b'}));
+    });
+    build();
+    ASSERT_EQ(5, dfa_count) << reject;
+    if (reject) {
+      ASSERT_EQ(2, accept_count[4]);
+      EXPECT_EQ(1, accept[4].list[1]);
+      EXPECT_EQ(2, accept[4].list[2]);
+      ASSERT_EQ(1, accept_count[5]);
+      EXPECT_EQ(2, accept[5].list[1]);
+      EXPECT_EQ(nullptr, accept[1].list);
+      EXPECT_EQ(4, accept_entries);  // 2 + 1, and the end-of-buffer action
+    } else {
+      EXPECT_EQ(1, accept[4].number);
+      EXPECT_EQ(2, accept[5].number);
+      EXPECT_EQ(5, accept_entries);  // every number the closures collected
+    }
+    EXPECT_EQ(0, backtrack_state_count) << reject;
+    TearDown();
+  }
+}
+
+// One rule, a|[ab]|[a-c]: on a, three moves reach its one accepting state, so
+// the closure collects more accepting numbers than there are rules.
+TEST_F(DfaBuild, OneAcceptingStateReachedByManyMoves) {
+  for (int reject : {0, 1}) {
+    SetUp();
+    options.uses_reject = reject;
+    begin_rules();
+    rule(1, [] {
+      int a = chr('a');
+      int ab = alt(a, cls({'a', 'b'}));
+      return alt(ab, cls({'a', 'b', 'c'}));
+    });
+    build();
+    ASSERT_EQ(6, dfa_count) << reject;  // after a, b and c: states 4, 5 and 6
+    for (int d = 4; d <= 6; ++d) {
+      if (reject) {
+        ASSERT_EQ(1, accept_count[d]) << d;
+        EXPECT_EQ(1, accept[d].list[1]) << d;
+      } else {
+        EXPECT_EQ(1, accept[d].number) << d;
+      }
+    }
+    EXPECT_EQ(reject ? 3 + 1 : 3 + 2 + 1 + 1, accept_entries) << reject;
+    TearDown();
+  }
+}
+
+// ------------------------------------------------------------ backtracking report
+
+using DfaReport = DfaTest;
+
+// A DFA state made of one NFA state for each of the given rule lines.
+int state_with_rule_lines(const std::vector<int>& lines) {
+  std::vector<int> set{0};
+  for (int line : lines) {
+    input_line_number = line;
+    start_new_rule();
+    set.push_back(chr('a'));
+  }
+  int accepts[1] = {0};
+  int state = 0;
+  snstods(set.data(), static_cast<int>(lines.size()), accepts, 0, 0, state);
+  return state;
+}
+
+TEST_F(DfaReport, RuleLinesDistinctSortedEightToARow) {
+  begin_rules();
+  int d = state_with_rule_lines({90, 80, 70, 70, 60, 50, 40, 30, 20, 10, 90});
+  list_rule_lines(report.stream, d);
+  EXPECT_EQ(
+      " associated rule line numbers:\n"
+      "\t10\t20\t30\t40\t50\t60\t70\t80\n"
+      "\t90\n",
+      report.text());
+}
+
+TEST_F(DfaReport, RuleLinesStopAtOneHundred) {
+  begin_rules();
+  std::vector<int> lines;
+  for (int i = 0; i < 120; ++i) lines.push_back(1000 - i);  // the first 100: 1000 .. 901
+  int d = state_with_rule_lines(lines);
+  list_rule_lines(report.stream, d);
+  std::string expected = " associated rule line numbers:";
+  for (int j = 1; j <= 100; ++j) {
+    if (j % 8 == 1) expected += "\n";
+    expected += "\t" + std::to_string(900 + j);
+  }
+  EXPECT_EQ(expected + "\n", report.text());
+}
+
+TEST_F(DfaReport, TransitionSetsReadTheMovesThroughTheClasses) {
+  begin_rules();
+  chr('a');
+  chr(0);
+  finish_equivalence_classes();
+  // Classes: 1 the rest, 2 a, 3 NUL.
+  struct Case {
+    std::vector<int> vector;  // targets on symbols 1 .. 3
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0, 5, 0}, " out-transitions: [ a ]\n jam-transitions: EOF [ \\000-`  b-\\377 ]\n"},
+      {{0, 0, 7}, " out-transitions: [ \\000 ]\n jam-transitions: EOF [ \\001-\\377 ]\n"},
+      {{4, 4, 4}, " out-transitions: [ \\000-\\377 ]\n jam-transitions: EOF []\n"},
+  };
+  for (const Case& c : cases) {
+    Capture out;
+    std::vector<int> vector{0};
+    vector.insert(vector.end(), c.vector.begin(), c.vector.end());
+    list_state_transitions(out.stream, vector.data());
+    EXPECT_EQ(c.text, out.text());
+  }
+}
+
+TEST_F(DfaReport, DangerousTrailingContextNamesTheTrailingRule) {
+  begin_rules();
+  input_line_number = 11;
+  start_new_rule();  // rule 1: its head accepts in the state
+  int head = chr('a');
+  input_line_number = 22;
+  start_new_rule();  // rule 2: variable trailing context, its trail is in the state
+  rule_kind[2] = RULE_VARIABLE_TRAILING;
+  current_state_kind = STATE_TRAILING;
+  int trail = chr('b');
+  input_line_number = 33;
+  start_new_rule();  // rule 3: a trailing part of a rule with fixed lengths
+  rule_kind[3] = RULE_NORMAL;
+  int fixed_trail = chr('c');
+  current_state_kind = STATE_NORMAL;
+
+  struct Case {
+    std::vector<int> set;
+    std::vector<int> accepts;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {{head, trail},
+       {1 | YY_TRAILING_HEAD_MASK},
+       "gorm: Dangerous trailing context in rule at line 22\n"},
+      {{head, trail}, {1, 3}, ""},                             // no head accepts here
+      {{head, fixed_trail}, {1 | YY_TRAILING_HEAD_MASK}, ""},  // the trail is not variable
+      {{fixed_trail, trail, trail},
+       {3, 1 | YY_TRAILING_HEAD_MASK, 2 | YY_TRAILING_HEAD_MASK},
+       "gorm: Dangerous trailing context in rule at line 22\n"},  // one warning per state
+  };
+  for (const Case& c : cases) {
+    Capture warnings;
+    error_stream = warnings.stream;
+    std::vector<int> set{0}, accepts{0};
+    set.insert(set.end(), c.set.begin(), c.set.end());
+    accepts.insert(accepts.end(), c.accepts.begin(), c.accepts.end());
+    check_dangerous_trailing(set.data(), static_cast<int>(c.set.size()), accepts.data(),
+                             static_cast<int>(c.accepts.size()));
+    EXPECT_EQ(c.warning, warnings.text());
+    error_stream = errors.stream;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,545 @@
+// Unit tests of the grammar, the token reader and rule completion. A scripted
+// token source stands in for the specification scanner; each case is parsed
+// in a fresh process (the symbol tables of the reader live for the whole
+// process), and the child reports what the parse left behind: the result, the
+// code and action output, the diagnostics and the machines of the start
+// conditions, probed with a small reference simulation of the NFA.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gormdefs.h"
+
+namespace {
+
+// ------------------------------------------------------------ token script
+//
+// A script is a list of words, one token each:
+//   %s %x %%        the declaration keywords and the end of section 1
+//   _               blanks of a declaration line
+//   ;               "\n"; in section 2 a rule's action "act <line>\n" is
+//                   copied on the next request, as the scanner would
+//   ;|              "\n" ending a rule whose action is "|"
+//   =Name           a name;  #5 a number;  @2 a reused class;  EOF <<EOF>>
+//   END             the second "%%";  !300 a raw token code
+//   'c  \9          the character c, the character with code 9
+//   " $ ( ) ...     an operator character (a word of one such character)
+//   abc             the characters a, b and c
+// The end of the script is the end of input.
+
+struct ScriptToken {
+  int code;
+  int value;
+  std::string name;
+  bool bar_action;
+};
+
+ScriptToken token(int code, int value = 0, const std::string& name = "", bool bar = false) {
+  return ScriptToken{code, value, name, bar};
+}
+
+std::vector<ScriptToken> parse_script(const std::string& text) {
+  std::vector<ScriptToken> tokens;
+  std::istringstream words(text);
+  std::string w;
+  while (words >> w) {
+    if (w == "%s") {
+      tokens.push_back(token(TOK_INCLUSIVE_DECL));
+    } else if (w == "%x") {
+      tokens.push_back(token(TOK_EXCLUSIVE_DECL));
+    } else if (w == "%%") {
+      tokens.push_back(token(TOK_SECTION_END));
+    } else if (w == "_") {
+      tokens.push_back(token(TOK_BLANKS));
+    } else if (w == ";") {
+      tokens.push_back(token('\n'));
+    } else if (w == ";|") {
+      tokens.push_back(token('\n', 0, "", true));
+    } else if (w == "EOF") {
+      tokens.push_back(token(TOK_EOF_RULE));
+    } else if (w == "END") {
+      tokens.push_back(token(-1));
+    } else if (w[0] == '=') {
+      tokens.push_back(token(TOK_NAME, 0, w.substr(1)));
+    } else if (w.size() > 1 && (w[0] == '#' || w[0] == '@' || w[0] == '!' || w[0] == '\\')) {
+      int n = std::stoi(w.substr(1));
+      int code = w[0] == '#' ? TOK_NUMBER : w[0] == '@' ? TOK_CACHED_CLASS : TOK_CHAR;
+      tokens.push_back(w[0] == '!' ? token(n) : token(code, n));
+    } else if (w[0] == '\'' && w.size() == 2) {
+      tokens.push_back(token(TOK_CHAR, static_cast<unsigned char>(w[1])));
+    } else if (w.size() == 1 && strchr("\"$()*+,-./<>?[\\]^{|}", w[0])) {
+      tokens.push_back(token(w[0]));
+    } else {
+      for (char c : w) tokens.push_back(token(TOK_CHAR, static_cast<unsigned char>(c)));
+    }
+  }
+  return tokens;
+}
+
+std::vector<ScriptToken> script;
+size_t script_position = 0;
+bool section_text_copied = false;
+bool line_end_pending = false;  // the line end of "%%" or of a rule is read next
+bool action_pending = false;    // a rule's action is copied next
+int source_calls = 0;
+
+// Plays the scanner: sets token_value and token_name_text, counts lines and
+// copies text at the moments the scanner does.
+int scripted_token() {
+  ++source_calls;
+  if (!section_text_copied) fputs("copied from section 1\n", files.code_file);
+  section_text_copied = true;
+  if (action_pending) fprintf(files.action_file, "act %d\n", input_line_number);
+  if (line_end_pending) ++input_line_number;
+  action_pending = line_end_pending = false;
+  if (script_position == script.size()) return 0;
+
+  const ScriptToken& t = script[script_position++];
+  token_value = t.value;
+  snprintf(token_name_text, sizeof token_name_text, "%s", t.name.c_str());
+  if (t.code == TOK_SECTION_END) {
+    section_number = 2;
+    line_end_pending = true;
+  } else if (t.code == -1) {
+    section_number = 3;
+  } else if (t.code == '\n' && section_number == 1) {
+    ++input_line_number;
+  } else if (t.code == '\n') {
+    bar_action_seen = t.bar_action;
+    if (t.bar_action)
+      ++input_line_number;
+    else
+      line_end_pending = action_pending = true;
+  }
+  return t.code;
+}
+
+// ------------------------------------------------------------ reading results
+
+std::string read_back(FILE* stream) {
+  fflush(stream);
+  rewind(stream);
+  std::string text;
+  for (int c; (c = getc(stream)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+std::string member_text(int c) {
+  if (isgraph(c)) return std::string(1, static_cast<char>(c));
+  char octal[8];
+  snprintf(octal, sizeof octal, "\\%03o", c);
+  return octal;
+}
+
+// Every class as "k:members", a caret marking a negated class.
+std::string classes_text() {
+  std::string text;
+  for (int k = 1; k <= class_count; ++k) {
+    text += (k > 1 ? " " : "") + std::to_string(k) + ":" + (class_negated[k] ? "^" : "");
+    for (int i = 0; i < class_length[k]; ++i) text += member_text(class_pool[class_start[k] + i]);
+  }
+  return text;
+}
+
+// Every state as "n:symbol>out1,out2 aN kK", the accepting number and kind last.
+std::string states_text() {
+  std::string text;
+  for (int s = 1; s <= state_count; ++s) {
+    int sym = transition_symbol[s];
+    text += std::to_string(s) + ":" +
+            (sym == EPSILON_SYMBOL ? "eps"
+             : sym < 0             ? "c" + std::to_string(-sym)
+                                   : member_text(sym));
+    if (out1[s] != 0) text += ">" + std::to_string(out1[s]);
+    if (out2[s] != 0) text += "," + std::to_string(out2[s]);
+    if (accept_number[s] != 0) text += " a" + std::to_string(accept_number[s]);
+    text += " k" + std::to_string(state_kind[s]) + "\n";
+  }
+  return text;
+}
+
+// Reference simulation: the accepting numbers reached from `start` after all
+// of `input`, walking every path of the NFA.
+bool symbol_matches(int sym, int c) {
+  if (sym >= 0) return sym == c;
+  int k = -sym;
+  const unsigned char* members = class_pool + class_start[k];
+  bool member = std::find(members, members + class_length[k], c) != members + class_length[k];
+  return member != (class_negated[k] != 0);
+}
+
+std::set<int> epsilon_closure(std::set<int> states) {
+  std::vector<int> pending(states.begin(), states.end());
+  while (!pending.empty()) {
+    int s = pending.back();
+    pending.pop_back();
+    if (transition_symbol[s] != EPSILON_SYMBOL) continue;
+    for (int t : {out1[s], out2[s]})
+      if (t != 0 && states.insert(t).second) pending.push_back(t);
+  }
+  return states;
+}
+
+std::string accepts_after(int start, const std::string& input) {
+  std::set<int> states = epsilon_closure({start});
+  for (char ch : input) {
+    int c = ch == '~' ? '\n' : static_cast<unsigned char>(ch);
+    std::set<int> next;
+    for (int s : states)
+      if (transition_symbol[s] != EPSILON_SYMBOL && out1[s] != 0 &&
+          symbol_matches(transition_symbol[s], c))
+        next.insert(out1[s]);
+    states = epsilon_closure(next);
+  }
+  std::set<int> accepts;
+  for (int s : states)
+    if (accept_number[s] != 0) accepts.insert(accept_number[s]);
+  std::string text;
+  for (int a : accepts)
+    text += (text.empty() ? "" : ",") + (a & YY_TRAILING_HEAD_MASK
+                                             ? "h" + std::to_string(a - YY_TRAILING_HEAD_MASK)
+                                             : std::to_string(a));
+  return text.empty() ? "-" : text;
+}
+
+// A probe "[Cond[^]:]input=accepts" asks what the (line-start) machine of a
+// condition, INITIAL by default, accepts after the input; "~" is a newline.
+std::string probe_result(const std::string& probe) {
+  std::string head = probe.substr(0, probe.find('='));
+  std::string condition = "INITIAL", input = head;
+  size_t colon = head.find(':');
+  if (colon != std::string::npos) {
+    condition = head.substr(0, colon);
+    input = head.substr(colon + 1);
+  }
+  bool anchored = !condition.empty() && condition.back() == '^';
+  if (anchored) condition.pop_back();
+  int c = find_start_condition(condition.c_str());
+  if (c == 0) return head + "=undeclared";
+  return head + "=" + accepts_after(anchored ? bol_start_machine[c] : start_machine[c], input);
+}
+
+// ------------------------------------------------------------ cases
+
+struct ParseCase {
+  const char* name;
+  const char* flags;  // p: -p, i: -i, s: -s, T: -T, L: line directives
+  std::string script;
+  int result;                                         // of parse_specification
+  int syntax_error;                                   // syntax_error_seen afterwards
+  std::optional<std::string> actions;                 // the action file
+  std::string diagnostics;                            // the error stream
+  std::string probes = "";                            // blank-separated probes
+  std::optional<std::string> code = std::nullopt;     // the code output
+  std::optional<std::string> classes = std::nullopt;  // classes_text()
+  std::optional<std::string> states = std::nullopt;   // states_text()
+};
+
+// The report both sides write: checked parts only.
+std::string report(const ParseCase& c, int result, int syntax_error, const std::string& actions,
+                   const std::string& diagnostics, const std::string& probes,
+                   const std::string& code, const std::string& classes, const std::string& states) {
+  std::string text = "result " + std::to_string(result) + ", syntax error " +
+                     std::to_string(syntax_error) + "\n--- diagnostics\n" + diagnostics;
+  if (c.actions) text += "\n--- actions\n" + actions;
+  if (!c.probes.empty()) text += "\n--- probes\n" + probes;
+  if (c.code) text += "\n--- code\n" + code;
+  if (c.classes) text += "\n--- classes\n" + classes;
+  if (c.states) text += "\n--- states\n" + states;
+  return text;
+}
+
+std::string expected_report(const ParseCase& c) {
+  std::string probes;
+  std::istringstream words(c.probes);
+  for (std::string p; words >> p;) probes += p + "\n";
+  return report(c, c.result, c.syntax_error, c.actions.value_or(""), c.diagnostics, probes,
+                c.code.value_or(""), c.classes.value_or(""), c.states.value_or(""));
+}
+
+std::string run_case(const ParseCase& c) {
+  for (const char* f = c.flags; *f; ++f) switch (*f) {
+      case 'p': options.opt_performance_report = 1; break;
+      case 'i': options.opt_case_insensitive = 1; break;
+      case 's': options.opt_suppress_default_echo = 1; break;
+      case 'T': options.opt_trace = 1; break;
+      case 'L': options.opt_line_directives = 1; break;
+    }
+  script = parse_script(c.script);
+  int result = parse_specification();
+
+  std::string probes;
+  std::istringstream words(c.probes);
+  for (std::string p; words >> p;) probes += probe_result(p) + "\n";
+  return report(c, result, syntax_error_seen, read_back(files.action_file), read_back(error_stream),
+                probes, read_back(files.code_file), classes_text(), states_text());
+}
+
+std::string repeated(const std::string& word, int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += word + " ";
+  return text;
+}
+
+const std::string ECHO_RULE = "ECHO;\n\tYY_BREAK\n";
+
+std::string give_back(const std::string& middle) {
+  return "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */\n" + middle +
+         "\nYY_DO_BEFORE_ACTION; /* set up yytext again */\n";
+}
+
+std::string at(int line, const std::string& message) {
+  return "\"rules.l\", line " + std::to_string(line) + ": " + message + "\n";
+}
+
+// An error rule that ends in `error` is reduced again for every token that
+// recovery discards, so its message comes once more per discarded token.
+std::string times(int n, const std::string& text) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += text;
+  return all;
+}
+
+class ParseTest : public ::testing::Test {
+ protected:
+  std::string saved_style;
+
+  void SetUp() override {
+    // Each case runs in a freshly started process, see the file comment.
+    saved_style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+
+    invoked_name = "gorm";
+    CHAR_SET_SIZE = 256;
+    options = GeneratorOptions{};
+    options.opt_line_directives = 0;
+    allocate_tables();
+    link_initial_ecs();
+    state_count = rule_count = class_count = condition_count = rule_condition_count = 0;
+    epsilon_states = double_epsilon_transitions = 0;
+    current_state_kind = STATE_NORMAL;
+    syntax_error_seen = bar_action_seen = 0;
+    section_number = 1;
+    input_file_name = "rules.l";
+    input_line_number = 1;
+    input_exhausted = trace_at_rule_start = 0;
+    files.code_file = tmpfile();
+    files.header_file = tmpfile();
+    files.action_file = tmpfile();
+    error_stream = tmpfile();
+
+    script.clear();
+    script_position = 0;
+    section_text_copied = line_end_pending = action_pending = false;
+    source_calls = 0;
+    spec_token_source = scripted_token;
+  }
+
+  void TearDown() override {
+    for (FILE* f : {files.code_file, files.header_file, files.action_file, error_stream}) fclose(f);
+    files = OutputFiles{};
+    error_stream = stderr;
+    spec_token_source = next_spec_token;
+    GTEST_FLAG_SET(death_test_style, saved_style);
+  }
+
+  // The child writes its report on its standard error, which the parent
+  // compares with the expected report.
+  void expect_case(const ParseCase& c) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          std::string text = run_case(c);
+          fputs(text.c_str(), stderr);
+          fflush(stderr);
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Eq(expected_report(c)));
+  }
+};
+
+TEST_F(ParseTest, DeclarationsConditionsAndDefaultRule) {
+  const ParseCase cases[] = {
+      {"empty specification: only the default rule", "", "%%", 0, 0, "case 1:\n" + ECHO_RULE, "",
+       "x=1 ~=1 xy=-", "#define INITIAL 0\ncopied from section 1\n"},
+      {"default rule without echo", "s", "%%", 0, 0,
+       "case 1:\nYY_FATAL_ERROR( \"gorm scanner jammed\" );\n\tYY_BREAK\n", ""},
+      {"a rule joins the inclusive conditions, the default rule all", "",
+       "%s _ =A _ =B ; %x _ =X ; %% a ; < =X > b ;", 0, 0,
+       "case 1:\nact 4\ncase 2:\nact 5\ncase 3:\n" + ECHO_RULE, "",
+       "a=1,3 A:a=1,3 B:a=1,3 X:a=3 X:b=2,3 b=3",
+       "#define INITIAL 0\ncopied from section 1\n#define A 1\n#define B 2\n#define X 3\n"},
+      {"undeclared names are left out of a prefix", "", "%s _ =A ; %% < =A , =Q > a ; < =Q > b ;",
+       0, 0, std::nullopt,
+       at(3, "undeclared start condition Q") + at(4, "undeclared start condition Q"),
+       "A:a=1,3 a=3 A:b=3 b=3"},
+      {"a condition listed many times is kept once", "",
+       "%s _ =A ; %% < " + repeated("=A ,", 59) + "=A > a ;", 0, 0, std::nullopt, "",
+       "A:a=1,2 a=2"},
+      {"end-of-file rules", "",
+       "%s _ =A ; %x _ =X ; %% < =X > EOF ; EOF ; < =A > EOF ; EOF ; < =X , =X > EOF ;", 0, 0,
+       "case YY_STATE_EOF(X):\nact 4\ncase YY_STATE_EOF(INITIAL):\ncase YY_STATE_EOF(A):\n"
+       "act 5\nact 6\nact 7\nact 8\ncase 6:\n" +
+           ECHO_RULE,
+       at(6, "multiple <<EOF>> rules for start condition A") +
+           at(7, "warning - all start conditions already have <<EOF>> rules") +
+           at(8, "multiple <<EOF>> rules for start condition X")},
+      {"anchored rules join the line-start machines; -p remarks once", "p",
+       "%s _ =A ; %x _ =X ; %% ^ ab ; ^ cd ; < =X > ^ ef ;", 0, 0, std::nullopt,
+       at(4, "'^' operator results in sub-optimal performance"),
+       "INITIAL^:ab=1 ab=- A^:ab=1 X^:ab=- X^:ef=3 INITIAL^:ef=- INITIAL^:cd=2"},
+      {"line directives follow case labels", "L", "%% a ; EOF ;", 0, 0,
+       "case 1:\n#line 2 \"rules.l\"\nact 2\ncase YY_STATE_EOF(INITIAL):\n#line 3 \"rules.l\"\n"
+       "act 3\ncase 3:\n#line 4 \"rules.l\"\n" +
+           ECHO_RULE,
+       ""},
+      {"the second %% ends the rules", "", "%% a ; END", 0, 0,
+       "case 1:\nact 2\ncase 2:\n" + ECHO_RULE, "", "a=1,2"},
+  };
+  for (const ParseCase& c : cases) expect_case(c);
+}
+
+TEST_F(ParseTest, PatternsAndTheirErrors) {
+  const ParseCase cases[] = {
+      {"operators", "", "%% ( a | bc ) + d ? ;", 0, 0, std::nullopt, "",
+       "a=1,2 abc=1 bca=1 bcad=1 ad=1 add=- d=2"},
+      {"a{0,3}", "", "%% a { #0 , #3 } ;", 0, 0, std::nullopt, "", "=1 a=1,2 aa=1 aaa=1 aaaa=-"},
+      {"bad repeats stand for their operand", "",
+       "%% a { #0 , #0 } ; b { #3 , #2 } ; c { #0 , } ; d { #0 } ; e { #2 , } ; f { #2 } ;", 0, 1,
+       std::nullopt,
+       at(2, "bad iteration values") + at(3, "bad iteration values") +
+           at(4, "iteration value must be positive") + at(5, "iteration value must be positive"),
+       "a=1,7 aa=- b=2,7 c=3,7 d=4,7 e=7 ee=5 eee=5 f=7 ff=6 fff=-"},
+      {"classes are sorted when out of order; a reversed range is refused", "",
+       "%% [ 'z 'a ] ; [ ^ \\0 'b ] ; [ 'a - 'c 'b ] ; [ 'z - 'a ] x ;", 0, 1, std::nullopt,
+       at(5, "negative range in character class"), "z=1,2,5 a=1,2,3,5 b=3,5 zx=-", std::nullopt,
+       "1:az 2:^b\\000 3:abc 4: 5:^"},
+      {"case-insensitive characters, ranges and quoted text", "i", "%% A [ 'A - 'Z ] ; \" 'B \" ;",
+       0, 0, std::nullopt, "", "ab=1 aB=- Ab=- b=2,3 B=3", std::nullopt,
+       "1:abcdefghijklmnopqrstuvwxyz 2:^"},
+      {"trailing context used twice", "", "%% a / b $ ; a / b / c ;", 0, 1, std::nullopt,
+       at(2, "trailing context used twice") + times(3, at(3, "unrecognized rule"))},
+      {"an unrecognized rule gets no case label", "", "%% ) a ; b ;", 0, 1,
+       "act 2\ncase 2:\nact 3\ncase 3:\n" + ECHO_RULE, times(3, at(2, "unrecognized rule")),
+       "b=2,3"},
+      {"bad start condition lists", "", "%s _ , ; %% < > a ;", 0, 1, std::nullopt,
+       times(2, at(1, "bad start condition list")) + at(3, "bad start condition list"), "a=2"},
+      {"section 1 resumes after a bad line", "", "%x ; %% a ;", 0, 1, std::nullopt,
+       at(2, "unknown error processing section 1"), "a=1,2"},
+      {"premature EOF supplies the %%", "", "%s _ =A ;", 0, 1, "case 1:\n" + ECHO_RULE,
+       at(2, "premature EOF"), "", "#define INITIAL 0\ncopied from section 1\n#define A 1\n"},
+      {"premature EOF inside a declaration cannot recover", "", "%s _", 1, 1, std::nullopt,
+       at(1, "premature EOF") + times(2, at(1, "bad start condition list"))},
+      {"a bad rule at the end of input cannot recover", "", "%% a )", 1, 1, std::nullopt,
+       times(2, at(2, "unrecognized rule"))},
+      {"deep nesting grows the stacks", "",
+       "%% " + repeated("(", 9000) + "a " + repeated(")", 9000) + ";", 0, 0, std::nullopt, "",
+       "a=1,2"},
+      {"nesting beyond 10000 entries", "", "%% " + repeated("(", 10001) + "a", 2, 0, std::nullopt,
+       ""},
+  };
+  for (const ParseCase& c : cases) expect_case(c);
+}
+
+TEST_F(ParseTest, TrailingContextGiveBack) {
+  const std::string after_rule_2 = "act 2\ncase 2:\n" + ECHO_RULE;
+  const ParseCase cases[] = {
+      {"abc/def", "", "%% abc / def ;", 0, 0,
+       "case 1:\n" + give_back("yy_c_buf_p = yy_cp = yy_bp + 3;") + after_rule_2, "",
+       "abcdef=1 abc=-"},
+      {"a*/def", "", "%% a * / def ;", 0, 0,
+       "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 3;") + after_rule_2, "", "aadef=1 def=1"},
+      {"abc/d*", "", "%% abc / d * ;", 0, 0,
+       "case 1:\n" + give_back("yy_c_buf_p = yy_cp = yy_bp + 3;") + after_rule_2, "",
+       "abc=1 abcdd=1"},
+      {"a*/b* is variable; its line is before the | action", "p", "%% a * / b * ;| x ;", 0, 0,
+       "case 1:\ncase 2:\nact 3\ncase 3:\n" + ECHO_RULE,
+       "Variable trailing context rule at line 2\n", "=1,h1 aa=1,h1 ab=1 b=1,3 x=2,3"},
+      {"a{2}/b counts as a variable head", "", "%% a { #2 } / b ;", 0, 0,
+       "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 1;") + after_rule_2, "", "aab=1 ab=-"},
+      {"abc$", "", "%% abc $ ;", 0, 0,
+       "case 1:\n" + give_back("yy_c_buf_p = yy_cp = yy_bp + 3;") + after_rule_2, "",
+       "abc~=1 abc=-"},
+      {"a*$ is variable", "p", "%% a * $ ;", 0, 0, "case 1:\n" + after_rule_2,
+       "Variable trailing context rule at line 2\n", "aa~=1 aa=h1"},
+      {"classes, quoted characters and dots count one each", "", "%% a + / [ 'x ] \" yz \" . @1 ;",
+       0, 0, "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 5;") + after_rule_2, "", "axyzqx=1",
+       std::nullopt, "1:x 2:^\\012 3:^"},
+  };
+  for (const ParseCase& c : cases) expect_case(c);
+}
+
+TEST_F(ParseTest, TrailingContextAfterBarAction) {
+  const std::string warning =
+      "gorm: warning - trailing context rule at line 3 made variable because\n"
+      "      of preceding '|' action\n";
+  const std::string actions = "case 1:\ncase 2:\nact 3\ncase 3:\n" + ECHO_RULE;
+  const ParseCase cases[] = {
+      {"fixed trailing context is made variable", "p", "%% x ;| abc / def ;", 0, 0, actions,
+       warning + "Variable trailing context rule at line 3\n", "abc=h2 abcdef=2"},
+      {"so is an end-of-line anchor", "", "%% x ;| abc $ ;", 0, 0, actions, warning,
+       "abc=h2 abc~=2"},
+      {"no warning when both parts vary already", "", "%% x ;| a * / b * ;", 0, 0, actions, "",
+       "aa=2,h2"},
+  };
+  for (const ParseCase& c : cases) expect_case(c);
+}
+
+// The states of a/b in creation order: the trail is made of trailing-context
+// states except where it begins, and the rule accepts at its new final state.
+TEST_F(ParseTest, TrailingContextStates) {
+  const std::string actions =
+      "case 1:\n" + give_back("yy_c_buf_p = yy_cp = yy_bp + 1;") + "act 2\ncase 2:\n" + ECHO_RULE;
+  ParseCase c = {"a/b", "", "%% a / b ;", 0, 0, actions, ""};
+  c.states =
+      "1:eps k1\n2:eps k1\n3:a>4 k1\n4:b>5 k1\n5:eps a1 k2\n6:eps>1,3 k1\n7:c1>8 k1\n8:eps a2 k1\n"
+      "9:eps>6,7 k1\n";
+  expect_case(c);
+}
+
+// Rule lines are numbered one ahead: each rule has started before its first
+// token is read. A tab and a quoted star are written as escapes.
+TEST_F(ParseTest, TokenTrace) {
+  const std::string script_text = "%s _ =A ; %% < =A > a \" \\9 '* \" ; [ 'b ] @1 . ;";
+  const std::string trace = "%s 'A'\n%%\n2\t<'A'>a\"\\011\\*\"\n3\t[b][1].\n4\tEnd Marker";
+  expect_case({"trace", "T", script_text, 0, 0, std::nullopt, trace});
+}
+
+// Codes the grammar has no use for are traced all the same.
+TEST_F(ParseTest, TraceOfOddTokens) {
+  options.opt_trace = 1;
+  section_number = 2;
+  rule_count = 4;
+  trace_at_rule_start = 1;
+  script = parse_script("!300 \\255 \\ '$ ;");
+  std::vector<int> codes;
+  for (int t = 1; t != 0;) codes.push_back(t = read_token());
+  EXPECT_EQ(codes, (std::vector<int>{300, TOK_CHAR, '\\', TOK_CHAR, '\n', 0}));
+  EXPECT_EQ(read_back(error_stream),
+            "5\t*Something Weird* - tok: 300 val: 0\n\\377\\\\$\n5\tEnd Marker");
+}
+
+// The token reader alone: after the end of section 2 the scanner is not
+// asked again, and every request gives the end of input.
+TEST_F(ParseTest, EndOfInputIsDeliveredOnce) {
+  script = parse_script("a END");
+  section_number = 2;
+  EXPECT_EQ(read_token(), TOK_CHAR);
+  EXPECT_EQ(read_token(), 0);
+  EXPECT_EQ(section_number, 3);
+  EXPECT_EQ(read_token(), 0);
+  EXPECT_EQ(read_token(), 0);
+  EXPECT_EQ(source_calls, 2);
+  EXPECT_EQ(syntax_error_seen, 0);
+}
+
+}  // namespace

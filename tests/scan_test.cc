@@ -1,0 +1,596 @@
+// Unit tests of the specification scanner: the tokens of every section, the
+// text it copies to the code, header and action outputs, its located
+// messages and fatal ends, over one or more input files read through its
+// fixed buffer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gormdefs.h"
+
+namespace {
+
+// A stream written to memory, read back as a string.
+struct Capture {
+  char* buffer = nullptr;
+  size_t length = 0;
+  FILE* stream = open_memstream(&buffer, &length);
+
+  std::string text() {
+    fflush(stream);
+    return std::string(buffer, length);
+  }
+  ~Capture() {
+    fclose(stream);
+    free(buffer);
+  }
+};
+
+// One token as the dumps show it: pattern characters bare (octal when not
+// printable), the scanner's single-character tokens in quotes.
+std::string token_text(int token) {
+  char text[64];
+  switch (token) {
+    case TOK_CHAR:
+      if (token_value > ' ' && token_value < 127) return std::string(1, char(token_value));
+      snprintf(text, sizeof text, "\\%03o", token_value);
+      return text;
+    case TOK_NUMBER: return "NUM(" + std::to_string(token_value) + ")";
+    case TOK_SECTION_END: return "%%";
+    case TOK_INCLUSIVE_DECL: return "%s";
+    case TOK_EXCLUSIVE_DECL: return "%x";
+    case TOK_BLANKS: return "BLANKS";
+    case TOK_NAME: return "NAME(" + std::string(token_name_text) + ")";
+    case TOK_CACHED_CLASS: return "CLASS(" + std::to_string(token_value) + ")";
+    case TOK_EOF_RULE: return "<<EOF>>";
+    case -1: return "END";
+    case '\n': return "'\\n'";
+    default: return std::string("'") + char(token) + "'";
+  }
+}
+
+// One scanner run over specification files written to temporary files, with
+// every output captured. The reader's symbol tables and class cache live for
+// the whole process, so every test uses names and class texts of its own.
+struct ScanRun {
+  Capture code, header, action, errors;
+  std::vector<std::string> paths;
+  std::vector<char*> path_args;
+
+  ScanRun() {
+    invoked_name = "gorm";
+    error_stream = errors.stream;
+    CHAR_SET_SIZE = 256;
+    options = GeneratorOptions{};
+    options.opt_line_directives = 0;
+    files = OutputFiles{};
+    files.code_file = code.stream;
+    files.header_file = header.stream;
+    files.action_file = action.stream;
+    reset_skeleton_state();
+    reset_spec_scanner();
+    allocate_tables();
+    class_count = 0;
+    class_reuses = 0;
+    condition_count = 0;
+    syntax_error_seen = 0;
+  }
+
+  ~ScanRun() {
+    reset_spec_scanner();
+    for (const std::string& p : paths) unlink(p.c_str());
+    files = OutputFiles{};
+    error_stream = stderr;
+  }
+
+  // Opens the files as a run would.
+  void open_inputs(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+      char path[] = "/tmp/gorm_scan_testXXXXXX";
+      int fd = mkstemp(path);
+      if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        ADD_FAILURE() << "cannot write " << path;
+      close(fd);
+      paths.push_back(path);
+    }
+    for (std::string& p : paths) path_args.push_back(&p[0]);
+    remaining_input_count = static_cast<int>(path_args.size());
+    remaining_input_files = path_args.data();
+    open_spec_input(path_args[0]);
+  }
+
+  // A text with the temporary files called spec.l, spec2.l ...
+  std::string shown(std::string text) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+      std::string shown = i == 0 ? "spec.l" : "spec" + std::to_string(i + 1) + ".l";
+      for (size_t at; (at = text.find(paths[i])) != std::string::npos;)
+        text.replace(at, paths[i].size(), shown);
+    }
+    return text;
+  }
+  // The diagnostics, without the notice of the default scanner name.
+  std::string messages() {
+    std::string text = shown(errors.text());
+    size_t at = text.find("No %name given");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+  }
+
+  // The tokens up to the end of the input or of section 2, as one line.
+  std::string tokens(int limit = 1000000) {
+    std::string dump;
+    for (int i = 0; i < limit; ++i) {
+      int token = next_spec_token();
+      if (token == 0) break;
+      if (!dump.empty()) dump += ' ';
+      dump += token_text(token);
+      if (token == -1) break;
+    }
+    return dump;
+  }
+
+  std::string scan(const std::string& text) {
+    open_inputs({text});
+    return tokens();
+  }
+};
+
+std::string definition_of(const char* name) {
+  const unsigned char* d = lookup_name(name);
+  return d == nullptr ? "(none)" : reinterpret_cast<const char*>(d);
+}
+
+struct TokenCase {
+  std::string spec;
+  std::string tokens;
+  std::string errors;
+};
+
+void expect_cases(const std::vector<TokenCase>& cases) {
+  for (const TokenCase& c : cases) {
+    ScanRun run;
+    EXPECT_EQ(run.scan(c.spec), c.tokens) << c.spec;
+    EXPECT_EQ(run.messages(), c.errors) << c.spec;
+  }
+}
+
+// ------------------------------------------------------------ definitions section
+
+TEST(ScanDefinitions, TokensAndMessages) {
+  expect_cases({
+      {"%s A B\n%x C\n", "%s BLANKS NAME(A) BLANKS NAME(B) '\\n' %x BLANKS NAME(C) '\\n'", ""},
+      // An identifier right after %s or %x is part of the keyword; keyword
+      // letters match in either case.
+      {"%start A\n%Xclusive B\n%S c\n",
+       "%s BLANKS NAME(A) '\\n' %x BLANKS NAME(B) '\\n' %s BLANKS NAME(c) '\\n'", ""},
+      {"%s A\r\n%s B\rC\n", "%s BLANKS NAME(A) '\\n' %s BLANKS NAME(B) '\\n' NAME(C) '\\n'", ""},
+      // Comment lines, blank lines and the old directives give no token;
+      // the rest of a %c or %r line is read on.
+      {"# x\n// y\n\n \t\n%a 100\n%e 5\n%K 1\n%n 4\n%o 3\n%p 2\n%c x\n%r\n%t x\n",
+       "NAME(x) '\\n' '\\n'", ""},
+      {"@x y\n%s A\n", "NAME(x y\n) %s BLANKS NAME(A) '\\n'",
+       "\"spec.l\", line 1: illegal character\nChar : \\0x40\n"},
+      // "%a" or "%u" and the line end are none of the directives.
+      {"%a\n%u\n", "NAME(a\n) NAME(u\n)",
+       "\"spec.l\", line 1: illegal character\nChar : \\0x25\n"
+       "\"spec.l\", line 2: illegal character\nChar : \\0x25\n"},
+      {"%q  \n%\n%b\n", "'\\n' '\\n'",
+       "\"spec.l\", line 1: unrecognized '%' directive\n"
+       "\"spec.l\", line 2: unrecognized '%' directive\n"
+       "\"spec.l\", line 3: unrecognized '%' directive\n"},
+      {"%used REJECT\n%unused yymore\n%used reject REJECTED x\n", "",
+       "\"spec.l\", line 1: warning - %%used/%%unused have been deprecated\n"
+       "\"spec.l\", line 2: warning - %%used/%%unused have been deprecated\n"
+       "\"spec.l\", line 3: warning - %%used/%%unused have been deprecated\n"
+       "\"spec.l\", line 3: unrecognized %used/%unused construct\n"
+       "\"spec.l\", line 3: unrecognized %used/%unused construct\n"
+       "\"spec.l\", line 3: unrecognized %used/%unused construct\n"},
+      {"%name 1x\n%define +\n", "NAME(x\n) NAME(\n)",
+       "\"spec.l\", line 1: illegal character\n\"spec.l\", line 2: illegal character\n"},
+      // Binary garbage and NUL bytes are illegal characters; an empty file
+      // and a missing last line end are just the end of the input.
+      {std::string("\x01\xfe\n\0\n", 5), "NAME(\xfe\n) NAME(\n)",
+       "\"spec.l\", line 1: illegal character\nChar : \\0x1\n"
+       "\"spec.l\", line 2: illegal character\nChar : \\0x0\n"},
+      {"", "", ""},
+      {"%s A", "%s BLANKS NAME(A)", ""},
+  });
+}
+
+TEST(ScanDefinitions, UsageDirectivesSetTheirSwitches) {
+  ScanRun run;
+  run.scan("%used REJECT\n%unused yymore\n");
+  EXPECT_EQ(options.reject_directive, 1);
+  EXPECT_EQ(options.yymore_directive, 2);
+}
+
+TEST(ScanDefinitions, NameDefinitions) {
+  ScanRun run;
+  EXPECT_EQ(run.scan("Dga [0-9]+\nDgb\tab  \t \nDgc   \nDgd x|y\r\nDge\nDga again\n"), "");
+  EXPECT_EQ(definition_of("Dga"), "[0-9]+");
+  EXPECT_EQ(definition_of("Dgb"), "ab");
+  EXPECT_EQ(definition_of("Dgc"), "(none)");
+  EXPECT_EQ(definition_of("Dgd"), "x|y");
+  EXPECT_EQ(definition_of("Dge"), "(none)");
+  EXPECT_EQ(run.messages(),
+            "\"spec.l\", line 3: incomplete name definition\n"
+            "\"spec.l\", line 5: incomplete name definition\n"
+            "\"spec.l\", line 6: name defined twice\n");
+  EXPECT_EQ(input_line_number, 7);
+}
+
+// Code blocks, indented lines and comments go to the code output; the first
+// "%%" settles the scanner name and frames both outputs with line directives.
+TEST(ScanDefinitions, CodeBlocksAndTheEndOfTheSection) {
+  ScanRun run;
+  options.opt_line_directives = 1;
+  EXPECT_EQ(run.scan("%{ dropped\n#include <x>\nint REJECT;\n%} dropped\n  indented yymore\n"
+                     "/* one\n * two */ tail\n%% rest\n"),
+            "%%");
+  EXPECT_EQ(run.shown(run.code.text()),
+            "#line 2 \"spec.l\"\n#include <x>\nint REJECT;\nindented yymore\n"
+            "/* one\n * two */ tail\n#define YY_lex_GORM_SCANNER\n#line 8 \"spec.l\"\n");
+  EXPECT_EQ(run.shown(run.header.text()),
+            "#define YY_lex_CHAR unsigned char\n#line 8 \"spec.l\"\n");
+  EXPECT_EQ(run.errors.text(), "No %name given before line 8 . Assuming %name lex\n");
+  EXPECT_EQ(run.action.text(), "\n%% end of prolog\n");
+  EXPECT_EQ(options.uses_reject, 1);
+  EXPECT_EQ(options.uses_yymore, 1);
+  EXPECT_EQ(section_number, 2);
+  EXPECT_EQ(input_line_number, 9);
+}
+
+TEST(ScanDefinitions, ScannerNameMacrosAndHeaderBlocks) {
+  ScanRun run;
+  EXPECT_EQ(run.scan("%name myscan\n%define LEX_PARAM int x \\\n  , int y\n%define EMPTY\n"
+                     "%define \n%header{\nstruct yymore_t;\nint YYMORE;\n%}\n%%\n"),
+            "%%");
+  EXPECT_EQ(run.code.text(), "#define YY_myscan_GORM_SCANNER\n");
+  EXPECT_EQ(run.header.text(),
+            "#define YY_myscan_CHAR unsigned char\n"
+            "#define YY_myscan_LEX_PARAM  int x \\\n  , int y\n"
+            "#define YY_myscan_EMPTY \n"
+            "struct yymore_t;\nint YYMORE;\n");
+  EXPECT_EQ(run.messages(), "");
+  EXPECT_EQ(options.uses_yymore, 0);
+}
+
+TEST(ScanDefinitions, SeparateHeaderIsIncluded) {
+  ScanRun run;
+  options.header_file_path = "out.h";
+  options.include_file_path = "inc/out.h";
+  run.scan("%%\n");
+  EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n#include \"inc/out.h\"\n");
+}
+
+TEST(ScanDefinitions, TranslationTable) {
+  ScanRun run;
+  // Rows count 1, 2, ... whatever number they start with; "%t" ends the table.
+  EXPECT_EQ(run.scan("%t\n7 abc\n 2\tx\\n\\X41\n%T\n%s A\n"), "%s BLANKS NAME(A) '\\n'");
+  ASSERT_NE(translation_table, nullptr);
+  EXPECT_EQ(translation_class_count, 2);
+  std::string entries;
+  for (int c = 0; c < CHAR_SET_SIZE; ++c)
+    if (translation_table[c] != 0)
+      entries +=
+          std::string(printable_char_text(c)) + "=" + std::to_string(translation_table[c]) + " ";
+  EXPECT_EQ(entries, "\\n=-2 A=-2 a=1 b=-1 c=-1 x=2 ");
+  EXPECT_EQ(run.messages(), "");
+}
+
+TEST(ScanDefinitions, TranslationTableErrors) {
+  {
+    ScanRun run;
+    run.scan("%t\nabc\n9 d\n%t\n");
+    EXPECT_EQ(run.messages(), "\"spec.l\", line 2: bad row in translation table\n");
+    EXPECT_EQ(translation_class_count, 1);
+    EXPECT_EQ(translation_table[int{'d'}], 1);
+    EXPECT_EQ(translation_table[int{'a'}], 0);
+  }
+  {
+    // One row per character at most: the table has no room for more.
+    ScanRun run;
+    std::string spec = "%t\n";
+    for (int row = 0; row < 258; ++row)
+      spec += "1 \\" + std::to_string(row % 256 / 64) + std::to_string(row % 64 / 8) +
+              std::to_string(row % 8) + "\n";
+    run.scan(spec + "%t\n");
+    EXPECT_EQ(run.messages(),
+              "\"spec.l\", line 258: too many rows in translation table\n"
+              "\"spec.l\", line 259: too many rows in translation table\n");
+    EXPECT_EQ(translation_class_count, 256);
+    EXPECT_EQ(translation_table[0], 1);
+    EXPECT_EQ(translation_table[1], 2);
+    EXPECT_EQ(translation_table[255], 256);
+  }
+  {
+    ScanRun run;
+    run.scan("%t \n");
+    EXPECT_EQ(translation_table, nullptr);
+  }
+}
+
+// ------------------------------------------------------------ input
+
+TEST(ScanInput, FilesAreReadOneAfterAnother) {
+  {
+    // Line numbers run on; a token ends with its file.
+    ScanRun run;
+    run.open_inputs({"%s A\n%s B\n", "", "@\n%s CD", "E\n"});
+    EXPECT_EQ(run.tokens(),
+              "%s BLANKS NAME(A) '\\n' %s BLANKS NAME(B) '\\n' NAME(\n) %s BLANKS NAME(CD) "
+              "NAME(E) '\\n'");
+    EXPECT_EQ(run.messages(), "\"spec3.l\", line 3: illegal character\nChar : \\0x40\n");
+    EXPECT_EQ(input_line_number, 5);
+    EXPECT_EQ(next_spec_token(), 0);
+  }
+  {
+    // Many lines and long lines cross the reads into the buffer.
+    ScanRun run;
+    std::string spec = "# " + std::string(12000, 'x') + "\n";
+    for (int i = 0; i < 3000; ++i) spec += "%s N" + std::to_string(i) + "\n";
+    std::string dump = run.scan(spec);
+    EXPECT_EQ(dump.substr(0, 27), "%s BLANKS NAME(N0) '\\n' %s ");
+    EXPECT_EQ(dump.substr(dump.size() - 26), "%s BLANKS NAME(N2999) '\\n'");
+    EXPECT_EQ(input_line_number, 3002);
+  }
+}
+
+// Names and texts longer than the 5120-character buffers are refused; a
+// definition longer than the whole input buffer too.
+TEST(ScanInput, BufferLimits) {
+  ScanRun run;
+  std::string long_name(6000, 'b');
+  std::string spec = "N" + std::string(6000, 'a') + " x\n" + "Dlong " + std::string(6000, 'a') +
+                     "\n" + "Dhuge " + std::string(20000, 'a') + "\n" + "%s " + long_name + "\n";
+  std::string dump = run.scan(spec);
+  EXPECT_EQ(dump, "%s BLANKS NAME(" + long_name.substr(0, MESSAGE_BUFFER_SIZE - 1) + ") '\\n'");
+  EXPECT_EQ(run.messages(),
+            "\"spec.l\", line 1: name too long\n"
+            "\"spec.l\", line 2: name definition too long\n"
+            "\"spec.l\", line 3: name definition too long\n"
+            "\"spec.l\", line 4: name too long\n");
+  EXPECT_EQ(definition_of("Dlong"), "(none)");
+  EXPECT_EQ(definition_of("Dhuge"), "(none)");
+}
+
+TEST(ScanDeathTest, TokenLongerThanTheBufferIsFatal) {
+  ScanRun run;
+  run.open_inputs({"%s " + std::string(20000, 'c') + "\n"});
+  error_stream = stderr;
+  EXPECT_EXIT(run.tokens(), ::testing::ExitedWithCode(1),
+              "^fatal error - scanner input buffer overflow\n$");
+}
+
+TEST(ScanDeathTest, UnreadableInputIsFatal) {
+  ScanRun run;
+  char directory[] = "/tmp/gorm_scan_dirXXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  open_spec_input(directory);
+  error_stream = stderr;
+  EXPECT_EXIT(next_spec_token(), ::testing::ExitedWithCode(1),
+              "^read\\(\\) in gorm scanner failed\n$");
+  rmdir(directory);
+}
+
+TEST(ScanDeathTest, MissingInputEndsTheRun) {
+  ScanRun run;
+  error_stream = stderr;
+  EXPECT_EXIT(open_spec_input("/nonexistent/spec.l"), ::testing::ExitedWithCode(1),
+              "gorm: can't open /nonexistent/spec.l\n");
+}
+
+// ------------------------------------------------------------ rules section
+
+TEST(ScanRules, PatternTokensAndMessages) {
+  expect_cases({
+      // A name reference reads as its definition in parentheses.
+      {"Drd a|b\n%%\n{Drd}+ x\n", "%% '(' a '|' b ')' '+' '\\n'", ""},
+      {"%%\na{nodef}b x\n", "%% a b '\\n'", "\"spec.l\", line 2: undefined {name}\n"},
+      {"%%\n(a|b)*c+d?e/f.  x\n", "%% '(' a '|' b ')' '*' c '+' d '?' e '/' f '.' '\\n'", ""},
+      {"%%\n\\x41\\X42\\101\\n\\q\\\n", "%% A B A \\012 q \\ '\\n'", ""},
+      // "^" only at line start, "$" only before a blank or the line end.
+      {"%%\n^a  x\nb^c  y\n", "%% '^' a '\\n' b ^ c '\\n'", ""},
+      {"%%\na$b  x\na$ y\na$\n", "%% a $ b '\\n' a '$' '\\n' a '$' '\\n'", ""},
+      // Classes: a first member, "-" between members, "^" before "-".
+      {"%%\n[^-aq1]  x\n[q2-]  x\n[q3-q5]  x\n[^q6]  x\n",
+       "%% '[' '^' - a q 1 ']' '\\n' '[' q 2 - ']' '\\n' '[' q 3 '-' q 5 ']' '\\n' "
+       "'[' '^' q 6 ']' '\\n'",
+       ""},
+      {"%%\n[\\]q8\\n]  x\n", "%% '[' ] q 8 \\012 ']' '\\n'", ""},
+      {"%%\n[abc  x\n", "%% [ a b c '\\n'", ""},
+      {"%%\n\"a*\\t\\\"\"  x\n\"ab\nc  x\n",
+       "%% '\"' a * \\011 \" '\"' '\\n' '\"' a b '\"' c '\\n'",
+       "\"spec.l\", line 3: missing quote\n"},
+      {"%%\n<A,B>^x  y\n<C>z  w\n<A!>x  y\n",
+       "%% '<' NAME(A) ',' NAME(B) '>' '^' x '\\n' '<' NAME(C) '>' z '\\n' '<' NAME(A) '>' x "
+       "'\\n'",
+       "\"spec.l\", line 4: bad start condition name\n"},
+      {"%%\n<<EOF>>  y\n<<eof>>  z\n", "%% <<EOF>> '\\n' <<EOF>> '\\n'", ""},
+      {"%%\na{0,3}  x\nb{2}  y\nc{2,}  z\n",
+       "%% a '{' NUM(0) ',' NUM(3) '}' '\\n' b '{' NUM(2) '}' '\\n' c '{' NUM(2) ',' '}' '\\n'",
+       ""},
+      {"%%\na{2x}  y\nb{3\n", "%% a '{' NUM(2) '}' } '\\n' b '{' NUM(3) '}'",
+       "\"spec.l\", line 2: bad character inside {}'s\n\"spec.l\", line 3: missing }\n"},
+      {"%%\na{ b}c  x\nd{e f\ng{\n", "%% a c '\\n' d g { '\\n'",
+       "\"spec.l\", line 2: bad name in {}'s\n\"spec.l\", line 3: missing }\n"},
+      {"%%\na{0012345678901}  x\nb{000000000007}  y\n",
+       "%% a '{' NUM(1) '}' '\\n' b '{' NUM(7) '}' '\\n'",
+       "\"spec.l\", line 2: repeat count too large\n"},
+      // The second "%%" ends the section; CR LF line ends are line ends.
+      {"%%\r\na  x\r\n%%\r\nuser\r\n", "%% a '\\n' END", ""},
+      {"%%\n%%\nuser\n", "%% END", ""},
+      // NUL characters are pattern characters.
+      {std::string("%%\nx\0y  z\n", 10), "%% x \\000 y '\\n'", ""},
+  });
+}
+
+// Definitions that refer to others expand in place, however little room
+// the buffer has before the reference (here: at the start of a file). A
+// rule line that begins the next file ends the preamble as it would in one
+// file.
+TEST(ScanRules, NestedNameReferencesAtTheStartOfAFile) {
+  ScanRun run;
+  std::string wide;
+  for (int i = 0; i < 60; ++i) wide += "ab|";
+  run.open_inputs({"Dnin {Dnw}|c\nDnw " + wide + "z\n%%\n", "{Dnin}  x\n"});
+  std::string expected = "%% '(' '(' ";
+  for (int i = 0; i < 60; ++i) expected += "a b '|' ";
+  EXPECT_EQ(run.tokens(), expected + "z ')' '|' c ')' '\\n'");
+  EXPECT_EQ(run.action.text(), "\n%% end of prolog\nx\n\tYY_BREAK\n");
+  EXPECT_EQ(run.messages(), "");
+}
+
+TEST(ScanRules, ClassTextsAreCached) {
+  ScanRun run;
+  class_count = 4;
+  EXPECT_EQ(run.scan("%%\n[cq7]  x\n[cq7]  y\n[cQ7]  z\n"),
+            "%% '[' c q 7 ']' '\\n' CLASS(5) '\\n' '[' c Q 7 ']' '\\n'");
+  EXPECT_EQ(class_reuses, 1);
+}
+
+// Texts that do not fit the name buffer or hold a NUL character are read as
+// members every time, never cached.
+TEST(ScanRules, LongAndNulClassTextsAreNotCached) {
+  ScanRun run;
+  std::string members(6000, 'q');
+  std::string nul_class("[\0q9]", 5);
+  std::string dump = run.scan("%%\n[" + members + "]  x\n[" + members + "]  x\n" + nul_class +
+                              "  x\n" + nul_class + "  x\n");
+  std::string long_tokens = "'['";
+  for (int i = 0; i < 6000; ++i) long_tokens += " q";
+  long_tokens += " ']' '\\n'";
+  EXPECT_EQ(dump, "%% " + long_tokens + " " + long_tokens +
+                      " '[' \\000 q 9 ']' '\\n' '[' \\000 q 9 ']' '\\n'");
+  EXPECT_EQ(class_reuses, 0);
+}
+
+TEST(ScanRules, NulInDefinitionIsRefused) {
+  ScanRun run;
+  run.scan(std::string("Dnul a\0b\n%%\n", 12));
+  EXPECT_EQ(run.messages(), "\"spec.l\", line 1: NUL character in name definition\n");
+  EXPECT_EQ(definition_of("Dnul"), "(none)");
+}
+
+// What the actions and code blocks of section 2 put into the action file.
+TEST(ScanRules, ActionText) {
+  struct Case {
+    std::string spec;
+    std::string action;
+  } cases[] = {
+      // Before the first rule: the preamble and the end-of-prolog mark.
+      {"%%\n  int x;\n\na  b\n", "\n  int x;\n\n%% end of prolog\nb\n\tYY_BREAK\n"},
+      {"%%\na\n", "\n%% end of prolog\n\n\tYY_BREAK\n"},
+      // The mark stands on a line of its own, whatever the input ends with.
+      {"%%", "\n%% end of prolog\n"},
+      {"%%\n   indented", "\n   indented\n%% end of prolog\n"},
+      {"%%\na  { x; } // c }\nb  y\n", "{ x; } // c }\n\tYY_BREAK\ny\n\tYY_BREAK\n"},
+      {"%%\na  {\n  x;\n}\nb  y\n", "{\n  x;\n}\n\tYY_BREAK\ny\n\tYY_BREAK\n"},
+      // Braces inside character literals, strings and comments do not count.
+      {"%%\na  { c = '{'; d = '\\''; s = \"}\\\"\"; /* } */ }\nb  y\n",
+       "{ c = '{'; d = '\\''; s = \"}\\\"\"; /* } */ }\n\tYY_BREAK\ny\n\tYY_BREAK\n"},
+      // A "%{" block after a pattern is the action; code on lines of its own
+      // is copied without the break.
+      {"%%\na  %{\nline1\n%} dropped\nb  y\n", "\nline1\n\n\tYY_BREAK\ny\n\tYY_BREAK\n"},
+      {"%%\na  x\n  int i;\n%{ kept\nblock\n  %}\nb  y\n",
+       "x\n\tYY_BREAK\n  int i;\n kept\nblock\n\ny\n\tYY_BREAK\n"},
+      {"%%\na  |\nb  y\n", "y\n\tYY_BREAK\n"},
+      // REST takes the carriage return of the "%%" line.
+      {"%%\r\na  x\r\n", "\n%% end of prolog\nx\r\n\tYY_BREAK\n"},
+  };
+  for (const Case& c : cases) {
+    ScanRun run;
+    run.scan(c.spec);
+    std::string action = run.action.text();
+    size_t mark = action.find("%% end of prolog\n");
+    if (c.action.find("%% end of prolog\n") == std::string::npos && mark != std::string::npos)
+      action.erase(0, mark + 17);
+    EXPECT_EQ(action, c.action) << c.spec;
+    EXPECT_EQ(run.messages(), "") << c.spec;
+  }
+}
+
+TEST(ScanRules, BarActionIsSeenUntilTheNextAction) {
+  ScanRun run;
+  run.open_inputs({"%%\na  |\nb  x\n"});
+  EXPECT_EQ(run.tokens(3), "%% a '\\n'");
+  EXPECT_EQ(bar_action_seen, 1);
+  EXPECT_EQ(run.tokens(2), "b '\\n'");
+  EXPECT_EQ(bar_action_seen, 0);
+}
+
+TEST(ScanRules, RejectAndYymoreChecks) {
+  struct Case {
+    const char* spec;
+    int uses_reject, uses_yymore;
+  } cases[] = {
+      {"%%\na  REJECT;\n", 1, 0},
+      {"%%\na  reject; YYMORE(); rejected; my_REJECT; REJECT_x;\n", 0, 0},
+      {"%%\na  yymore();\n", 0, 1},
+      {"%%\na  %{\nREJECT;\n%}\n", 1, 0},
+      {"%%\na  x\n  yymore();\n", 0, 1},
+      {"%%\n%header{\nREJECT yymore\n%}\n", 1, 1},
+      {"%%\na  \"REJECT\" /* yymore */\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ScanRun run;
+    run.scan(c.spec);
+    EXPECT_EQ(options.uses_reject, c.uses_reject) << c.spec;
+    EXPECT_EQ(options.uses_yymore, c.uses_yymore) << c.spec;
+  }
+}
+
+TEST(ScanRules, HeaderBlockReturnsToTheRules) {
+  ScanRun run;
+  EXPECT_EQ(run.scan("%%\n%header{\nint h;\n%}\na  x\n"), "%% a '\\n'");
+  EXPECT_EQ(run.header.text(), "#define YY_lex_CHAR unsigned char\nint h;\n");
+}
+
+TEST(ScanRules, EndOfInputInsideAnAction) {
+  for (const char* spec : {"%%\na  { x\n", "%%\na  /* x\n", "%%\na  \"x\n", "%%\na  x"}) {
+    ScanRun run;
+    run.scan(spec);
+    EXPECT_EQ(run.messages(), std::string("\"spec.l\", line ") +
+                                  (spec[strlen(spec) - 1] == '\n' ? "3" : "2") +
+                                  ": EOF encountered inside an action\n")
+        << spec;
+    EXPECT_EQ(next_spec_token(), 0);
+    EXPECT_EQ(syntax_error_seen, 1);
+  }
+}
+
+// The call after the grammar has finished copies the user code; long lines
+// go through in pieces.
+TEST(ScanUserCode, CopiedUnchangedAcrossFiles) {
+  ScanRun run;
+  std::string digits(40000, '1'), long_line(40000, 'u');
+  run.open_inputs({"%%\na  x " + digits + "\n%% rest\nint main() {}\n", "\n" + long_line});
+  EXPECT_EQ(run.tokens(), "%% a '\\n' END");
+  EXPECT_EQ(run.action.text(), "\n%% end of prolog\nx " + digits + "\n\tYY_BREAK\n");
+  int lines = input_line_number;
+  EXPECT_EQ(next_spec_token(), 0);
+  EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n\nint main() {}\n\n" + long_line);
+  EXPECT_EQ(input_line_number, lines);
+  EXPECT_EQ(next_spec_token(), 0);
+}
+
+TEST(ScanDeathTest, ConditionListBrokenByALineEnd) {
+  ScanRun run;
+  run.open_inputs({"%%\n<A\nx  y\n"});
+  error_stream = stderr;
+  EXPECT_EXIT(run.tokens(), ::testing::ExitedWithCode(1), "\ngorm scanner jammed\n$");
+}
+
+TEST(ScanDeathTest, SelfReferencingDefinition) {
+  ScanRun run;
+  run.open_inputs({"Dself a{Dself}\n%%\n{Dself}  x\n"});
+  error_stream = stderr;
+  EXPECT_EXIT(run.tokens(), ::testing::ExitedWithCode(1), "\ngorm scanner push-back overflow\n$");
+}
+
+}  // namespace

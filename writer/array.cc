@@ -1,0 +1,105 @@
+// The array writer: the one text layout of every integer array in the
+// generated scanner, and the headers that open those arrays. Interface:
+// emit_entry, flush_entries_line, end_table, emit_transition_pair,
+// begin_full_table, emit_full_table_row and the *_ARRAY_HEADER formats.
+#include "gormdefs.h"
+
+int entries_on_line = 0;
+int lines_in_group = 0;
+
+const char* const SHORT_ARRAY_HEADER = "static const short int %s[%d] =\n    {   0,\n";
+const char* const LONG_ARRAY_HEADER = "static const long int %s[%d] =\n    {   0,\n";
+const char* const STATE_ARRAY_HEADER = "static const yy_state_type %s[%d] =\n    {   0,\n";
+const char* const TYPED_ARRAY_HEADER = "static const %s %s[%d] =\n    {   0,\n";
+const char* const CHAR_ARRAY_HEADER = "static const YY_CHAR %s[%d] =\n    {   0,\n";
+const char* const FULL_TABLE_HEADER = "static short int yy_nxt[][%d] =\n    {\n";
+const char* const FAST_TABLE_HEADER =
+    "static const struct yy_trans_info yy_transition[%d] =\n    {\n";
+const char* const START_STATE_LIST_HEADER =
+    "static const struct yy_trans_info *yy_start_state_list[%d] =\n    {\n";
+
+namespace {
+
+constexpr int ENTRIES_PER_LINE = 10;
+constexpr int LINES_PER_GROUP = 10;
+constexpr int PAIR_COLUMNS = 15;
+constexpr int PAIR_LINE_LIMIT = 75;
+
+}  // namespace
+
+// note [Array layout]
+//
+// Elements are written ten to a line, each in five columns, the first after a
+// four-blank indent and the others after a comma; a line that is followed by
+// another element ends with a comma, so the last element of an array has
+// none. Every tenth line of an array is followed by a blank line. The fast
+// table's verify/next pairs are written five to a line instead, each ending
+// with its own comma; its line count is not reset at a line break, so a blank
+// line follows every tenth line since the last end_table.
+
+void flush_entries_line() {
+  fputc('\n', files.code_file);
+  if (++lines_in_group >= LINES_PER_GROUP) {
+    fputc('\n', files.code_file);
+    lines_in_group = 0;
+  }
+  entries_on_line = 0;
+}
+
+// See note [Array layout].
+void emit_entry(int value) {
+  if (entries_on_line >= ENTRIES_PER_LINE) {
+    fputc(',', files.code_file);
+    flush_entries_line();
+  }
+  fputs(entries_on_line == 0 ? "    " : ",", files.code_file);
+  ++entries_on_line;
+  fprintf(files.code_file, "%5d", value);
+}
+
+void end_table() {
+  if (entries_on_line > 0) flush_entries_line();
+  fputs("    } ;\n\n", files.code_file);
+  lines_in_group = 0;
+  entries_on_line = 0;
+}
+
+// See note [Array layout].
+void emit_transition_pair(int verify, int next) {
+  fprintf(files.code_file, "%7d, %5d,", verify, next);
+  entries_on_line += PAIR_COLUMNS;
+  if (entries_on_line < PAIR_LINE_LIMIT) return;
+  fputc('\n', files.code_file);
+  if (++lines_in_group % LINES_PER_GROUP == 0) fputc('\n', files.code_file);
+  entries_on_line = 0;
+}
+
+// note [Full transition table]
+//
+// The full table is one flat initializer of rows `width` wide: row 0 of
+// zeros, then one row per DFA state in state order, written as each state is
+// finished. Between rows both writer counters are set to their limits, so the
+// next element ends the line with a comma and adds a blank line: every row
+// starts on a fresh line after a blank line. Column 0 of a row is the move on
+// the end-of-buffer symbol; column k is the move on class k, or minus the
+// row's own state where there is none, which stops the generated matcher.
+
+static void end_full_table_row() {
+  entries_on_line = ENTRIES_PER_LINE;
+  lines_in_group = LINES_PER_GROUP;
+}
+
+// Writes the header and the all-zero row of state 0; see note [Full transition table].
+void begin_full_table(int width) {
+  fprintf(files.code_file, FULL_TABLE_HEADER, width);
+  for (int k = 0; k < width; ++k) emit_entry(0);
+  end_full_table_row();
+}
+
+// Writes state s's row from its transition vector (classes 1 .. width - 1);
+// see note [Full transition table].
+void emit_full_table_row(const int* vector, int s, int width) {
+  emit_entry(s == end_buffer_state ? -s : end_buffer_state);
+  for (int k = 1; k < width; ++k) emit_entry(vector[k] != 0 ? vector[k] : -s);
+  end_full_table_row();
+}
