@@ -135,7 +135,7 @@ std::string read_back(FILE* stream) {
 
 std::string member_text(int c) {
   if (isgraph(c)) return std::string(1, static_cast<char>(c));
-  char octal[8];
+  char octal[16];
   snprintf(octal, sizeof octal, "\\%03o", c);
   return octal;
 }
