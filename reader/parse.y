@@ -87,7 +87,9 @@ int fold_char(int c) {
 void add_rule_condition() {
   int n = find_start_condition(token_name_text);
   if (n == 0) {
+    // The rule would silently lose the condition, so the run must fail.
     report_located_str("undeclared start condition %s", token_name_text);
+    syntax_error_seen = 1;
     return;
   }
   for (int i = 1; i <= rule_condition_count; ++i)

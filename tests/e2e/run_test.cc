@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,73 @@ TEST(RunFiles, StatisticsAfterAnOptionConflict) {
             std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("\n  no character classes\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Whole runs over faulty specifications: the located messages, status 1, and
+// nothing left behind but what the run may keep.
+TEST(SpecificationErrors, LocatedMessagesAndCleanUp) {
+  const std::string notice = "No %name given before line 2 . Assuming %name lex\n";
+  struct {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> args;
+    std::string stdin_text;
+    std::string err;
+  } cases[] = {
+      {"undeclared condition and bad repeat",
+       {{"e.l", "%x STR\n%%\n<STR>a ECHO;\n<NOPE>b ECHO;\nx{2,1} ECHO;\n"}},
+       {"e.l"},
+       "",
+       notice + "\"e.l\", line 4: undeclared start condition NOPE\n"
+                "\"e.l\", line 5: bad iteration values\n"},
+      {"line numbers run on across files",
+       {{"a.l", "D [0-9]\n"}, {"b.l", "%%\n{D}+ ECHO;\n{E} ECHO;\n"}},
+       {"a.l", "b.l"},
+       "",
+       notice + "\"b.l\", line 4: undefined {name}\n\"b.l\", line 4: unrecognized rule\n"},
+      {"standard input is <stdin>",
+       {},
+       {},
+       "%%\n{E} ECHO;\n",
+       "No %name given before line 1 . Assuming %name lex\n"
+       "\"<stdin>\", line 2: undefined {name}\n\"<stdin>\", line 2: unrecognized rule\n"},
+      {"premature end in the definitions",
+       {{"p.l", "%x A\n"}},
+       {"p.l"},
+       "",
+       "\"p.l\", line 2: premature EOF\n"},
+  };
+  for (const auto& c : cases) {
+    GormInput input;
+    input.files = c.files;
+    input.files["tmp/"] = "";
+    input.args = {"-atmp"};
+    input.args.insert(input.args.end(), c.args.begin(), c.args.end());
+    input.stdin_text = c.stdin_text;
+    GormRun run = run_gorm(input, true);
+    expect_clean_end(run, c.name);
+    EXPECT_EQ(run.err, c.err) << c.name;
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_TRUE(run.new_files().empty()) << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty(run.directory + "/tmp")) << c.name;
+    std::filesystem::remove_all(run.directory);
+  }
+}
+
+TEST(SpecificationErrors, StatisticsStillPrintedAfterASyntaxError) {
+  GormInput input;
+  input.files["e.l"] = "%%\n<NOPE>b ECHO;\n";
+  input.args = {"-v", "e.l"};
+  GormRun run = run_gorm(input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("\"e.l\", line 2: undeclared start condition NOPE\n"), std::string::npos);
+  EXPECT_NE(run.err.find("\n  1/40 start conditions\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\n  0/1000 DFA states (0 words)\n"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.new_files().empty());
 }
 
 }  // namespace
