@@ -78,8 +78,8 @@ void emit_backtrack_action() {
   indent_line("case 0: /* must backtrack */");
   indent_line("/* undo the effects of YY_DO_BEFORE_ACTION */");
   indent_line("*yy_cp = yy_hold_char;");
-  // The full and fast matchers stop on the jam character, the compressed one
-  // after it.
+  // The full and fast matchers record the last character of the accepting
+  // match, the compressed one the position after it.
   indent_line(compressed_table() ? "yy_cp = yy_last_accepting_cpos;"
                                  : "yy_cp = yy_last_accepting_cpos + 1;");
   indent_line("yy_current_state = yy_last_accepting_state;");

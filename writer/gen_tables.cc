@@ -14,6 +14,10 @@ constexpr int SHORT_LIMIT = 32766;
 constexpr int FAST_EOB_SLOT = -1;
 constexpr int FAST_ACTION_SLOT = -2;
 
+// yy_accept value of every state of the compressed tables; kept for the rest
+// of the run, like every other table.
+int* accept_values = nullptr;
+
 int end_of_buffer_action() { return rule_count + 1; }
 
 const char* table_header(int largest) {
@@ -255,8 +259,8 @@ void emit_full_accept_table() {
 // templates follow it.
 void emit_compressed_tables() {
   int n = dfa_count;
-  int* values;  // per state: its yy_accept value; kept until the run ends
-  allocate_table(values, dfa_capacity > n + 2 ? dfa_capacity : n + 2);
+  allocate_table(accept_values, dfa_capacity > n + 2 ? dfa_capacity : n + 2);
+  int* values = accept_values;
   empty_table_entries = 0;
   // The matcher's backing-up code is always wanted with compressed tables.
   ++backtrack_state_count;
