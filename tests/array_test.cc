@@ -9,22 +9,9 @@
 #include <vector>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
-
-struct Capture {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, size);
-  }
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-};
 
 class ArrayTest : public ::testing::Test {
  protected:

@@ -13,23 +13,9 @@
 #include <vector>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
-
-// A stream whose text can be read back.
-struct Capture {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, size);
-  }
-};
 
 // ------------------------------------------------------------ building rules
 

@@ -13,22 +13,9 @@
 #include <vector>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
-
-struct Capture {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, size);
-  }
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-};
 
 // The integer elements of array `name` in `text`, element 0 included.
 std::vector<int> elements_of(const std::string& text, const std::string& name) {

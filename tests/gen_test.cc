@@ -12,23 +12,9 @@
 #include <vector>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
-
-// A stream written to memory, read back as a string.
-struct Capture {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, size);
-  }
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-};
 
 int nul_moves[16];  // stands for an existing NUL transition table
 

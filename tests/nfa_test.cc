@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
 
@@ -61,21 +62,6 @@ int a_or_b() {
   int a = chr('a');
   return make_alternation(a, chr('b'));
 }
-
-// A stream whose text can be read back.
-struct Capture {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, size);
-  }
-};
 
 void reset_store() {
   invoked_name = "gorm";

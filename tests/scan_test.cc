@@ -12,24 +12,9 @@
 #include <vector>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
-
-// A stream written to memory, read back as a string.
-struct Capture {
-  char* buffer = nullptr;
-  size_t length = 0;
-  FILE* stream = open_memstream(&buffer, &length);
-
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, length);
-  }
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-};
 
 // One token as the dumps show it: pattern characters bare (octal when not
 // printable), the scanner's single-character tokens in quotes.

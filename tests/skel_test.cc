@@ -9,23 +9,9 @@
 #include <string>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
-
-// An output stream whose text can be read back at any time.
-struct Capture {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&buffer, &size);
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, size);
-  }
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-};
 
 FILE* input_of(const std::string& text) {
   FILE* f = tmpfile();

@@ -9,24 +9,9 @@
 #include <string>
 
 #include "gormdefs.h"
+#include "capture.h"
 
 namespace {
-
-// A stream written to memory, read back as a string.
-struct Capture {
-  char* buffer = nullptr;
-  size_t length = 0;
-  FILE* stream = open_memstream(&buffer, &length);
-
-  std::string text() {
-    fflush(stream);
-    return std::string(buffer, length);
-  }
-  ~Capture() {
-    fclose(stream);
-    free(buffer);
-  }
-};
 
 const unsigned char* bytes(const char* text) {
   return reinterpret_cast<const unsigned char*>(text);
