@@ -1,15 +1,1187 @@
-/* Code skeleton of scanners written by gorm. The runtime of the scanner
-   comes with the skeleton work; until then each section is a placeholder. */
-%% section 1 end: definitions follow
-%% section 2 end
-%% section 3 end: tables follow
-%% section 4 end
-%% section 5 end
-%% section 6 end
-%% section 7 end
-%% section 8 end: actions follow
-%% section 9 end
-%% section 10 end
-%% section 11 end
-%% section 12 end
-%% section 13 end: user code follows
+/* A scanner written by gorm from a lex-style specification.
+
+   The text below is gorm's code skeleton: gorm copies it section by section
+   and puts its tables, its matching code and the specification's actions
+   between the sections. The runtime here reads the input into a buffer in
+   pieces: the buffer's first place holds the character before the text (so
+   that a rule anchored with ^ knows whether a line begins there), then come
+   the characters read, then two NULs that mark the end of the buffer. The
+   matcher takes a NUL for the end of the buffer; the end-of-buffer action
+   then decides whether it was a NUL of the input, the end of the text read
+   so far (the buffer is refilled, keeping the token begun), or the end of
+   the input. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <errno.h>
+#include <limits.h>
+#include <stddef.h>
+#ifdef __cplusplus
+#include <istream>
+#include <ostream>
+#endif
+#if defined(__unix__) || defined(__unix) || (defined(__APPLE__) && defined(__MACH__))
+/* Where the platform can tell, terminals and pipes are read a line at a
+   time, so that tokens come as soon as a line is typed. */
+#include <unistd.h>
+#include <sys/stat.h>
+#define YY_GORM_POSIX 1
+#if !defined(__cplusplus) && !defined(fileno)
+/* A POSIX routine that the strict ISO C modes do not declare. */
+int fileno(FILE *stream);
+#endif
+#endif
+/* A full transition table (-f) comes before the second section, written
+   row after row in one flat list of numbers. */
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-braces"
+#endif
+%% end of section 1: the definitions section's code follows
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#ifdef YY_@_CLASS
+#ifdef YY_DECL
+#error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
+#endif
+#elif !defined(YY_GORM_DEFAULT_NAME_@)
+/* In this file the yy names of the interface stand for the scanner's own. */
+#define yylex YY_@_LEX
+#define yytext YY_@_GLOBAL(text)
+#define yyleng YY_@_GLOBAL(leng)
+#define yyin YY_@_GLOBAL(in)
+#define yyout YY_@_GLOBAL(out)
+#define yywrap YY_@_GLOBAL(wrap)
+#define yyrestart YY_@_GLOBAL(restart)
+#define yy_create_buffer YY_@_GLOBAL(_create_buffer)
+#define yy_scan_string YY_@_GLOBAL(_scan_string)
+#define yy_scan_bytes YY_@_GLOBAL(_scan_bytes)
+#define yy_switch_to_buffer YY_@_GLOBAL(_switch_to_buffer)
+#define yy_delete_buffer YY_@_GLOBAL(_delete_buffer)
+#define yy_flush_buffer YY_@_GLOBAL(_flush_buffer)
+#define yylex_destroy YY_@_GLOBAL(lex_destroy)
+#define yylex_debug YY_@_GLOBAL(lex_debug)
+#define yyinput YY_@_GLOBAL(input)
+#define yyunput YY_@_GLOBAL(unput)
+#define yyless YY_@_GLOBAL(less)
+#define yyecho YY_@_GLOBAL(echo)
+#endif
+#ifndef YY_BUFFER_STATE
+#define YY_BUFFER_STATE YY_@_BUFFER_STATE
+#endif
+
+/* Routines of the runtime: members of the class, or routines of this file
+   (the interface ones global, the others static). */
+#ifdef YY_@_CLASS
+#define YY_@_MEMBER(name) YY_@_CLASS_NAME::name
+#define YY_@_INTERNAL
+#else
+#define YY_@_MEMBER(name) name
+#define YY_@_INTERNAL static
+#endif
+
+/* Room for text in a new buffer, and the most read at once. */
+#ifndef YY_BUF_SIZE
+#define YY_BUF_SIZE 16384
+#endif
+#ifndef YY_READ_BUF_SIZE
+#define YY_READ_BUF_SIZE 8192
+#endif
+#define YY_END_OF_BUFFER_CHAR 0
+#define YY_NULL 0
+
+/* For the actions. */
+#define BEGIN yy_start = 1 + 2 *
+#define YY_START ((yy_start - 1) / 2)
+#define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
+#define YY_NEW_FILE yyrestart( yyin )
+#define YY_CURRENT_BUFFER yy_current_buffer
+#define input() yyinput()
+#define unput(c) yyunput( c )
+#ifndef YY_BREAK
+#define YY_BREAK break;
+#endif
+#ifndef yyterminate
+#define yyterminate() return YY_NULL
+#endif
+#ifndef YY_USER_INIT
+#define YY_USER_INIT
+#endif
+#ifndef ECHO
+#if defined(YY_@_CLASS)
+#define ECHO yy_write_output( yytext, yyleng )
+#elif defined(YY_@_OUTPUT_CODE)
+#define ECHO yyecho( yytext, yyleng )
+#else
+#define ECHO (void) fwrite( yytext, (size_t) yyleng, 1, yyout )
+#endif
+#endif
+#ifndef YY_FATAL_ERROR
+#ifdef YY_@_CLASS
+#define YY_FATAL_ERROR(message) yy_fatal_error( message )
+#else
+#define YY_FATAL_ERROR(message) yy_@_fatal_error( message )
+#define YY_@_OWN_FATAL_ERROR
+#endif
+#endif
+/* Fills buf with at most max_size characters of a stream buffer's input;
+   result is their number, 0 at the end of the input. */
+#ifndef YY_INPUT
+#ifdef YY_@_CLASS
+#define YY_INPUT(buf, result, max_size) ((result) = yy_read_input( (buf), (max_size) ))
+#else
+#define YY_INPUT(buf, result, max_size) ((result) = yy_@_read_input( (buf), (max_size) ))
+#define YY_@_OWN_INPUT
+#endif
+#endif
+#ifdef YY_@_WRAP
+#define YY_@_AT_END() yywrap()
+#else
+#ifdef YY_@_CLASS
+#define YY_@_AT_END() yywrap()
+#else
+#define YY_@_AT_END() 1
+#endif
+#endif
+#ifndef YY_DECL
+#ifdef YY_@_CLASS
+#define YY_DECL YY_@_LEX_RETURN YY_@_CLASS_NAME::YY_@_LEX(YY_@_LEX_PARAM)
+#else
+#define YY_DECL YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM)
+#endif
+#endif
+
+/* An input buffer. The text read sits at yy_ch_buf[1 .. yy_n_chars], after
+   the character that came before it and followed by two end marks. */
+struct yy_@_buffer_state
+	{
+	YY_CHAR *yy_ch_buf;
+	YY_CHAR *yy_buf_pos;		/* the scan position while not current */
+	int yy_buf_size;		/* room for text */
+	int yy_n_chars;			/* text in the buffer while not current */
+	FILE *yy_input_file;		/* the input, a stream ... */
+#ifdef __cplusplus
+	std::istream *yy_input_stream;	/* ... or a C++ stream ... */
+#endif
+	char *yy_memory;		/* ... or a copy of memory, read in pieces */
+	size_t yy_memory_size;
+	size_t yy_memory_read;
+	int yy_from_memory;
+	int yy_is_interactive;		/* read a line at a time */
+	int yy_at_eof;			/* the input is exhausted */
+	};
+
+#ifndef YY_@_CLASS
+char *yytext;
+int yyleng;
+FILE *yyin = (FILE *) 0;
+FILE *yyout = (FILE *) 0;
+int yylex_debug = YY_@_DEBUG_INIT;
+
+/* The scan: the token's start (before any yymore() text), the scan
+   position, the character that the NUL after yytext replaces, the text in
+   the current buffer, the start condition (as BEGIN sets it). */
+static YY_CHAR *yy___text = (YY_CHAR *) 0;
+static YY_CHAR *yy_c_buf_p = (YY_CHAR *) 0;
+static YY_CHAR yy_hold_char;
+static YY_CHAR yy_no_buffer[3];
+static int yy_n_chars;
+static int yy_start = 1;
+static int yy_init = 1;
+static int yy_did_buffer_switch_on_eof;
+static YY_BUFFER_STATE yy_current_buffer = (YY_BUFFER_STATE) 0;
+/* yytext after input() or unput(): a copy, since the buffer changes. */
+static char *yy_text_copy = (char *) 0;
+static int yy_text_copy_size = 0;
+
+static int yy_get_next_buffer( void );
+static int yy_read_text( char *buf, int max_size );
+static int yy_make_room( int size );
+static void yy_load_buffer_state( void );
+static void yy_init_buffer( YY_BUFFER_STATE buffer );
+static YY_BUFFER_STATE yy_new_buffer( int size );
+static void yy_detach_text( void );
+#ifdef YY_@_OWN_INPUT
+static int yy_@_read_input( char *buf, int max_size );
+#endif
+#endif
+#define yy___leng yyleng
+
+#ifdef YY_@_OWN_FATAL_ERROR
+static void yy_@_fatal_error( const char *message )
+	{
+	(void) fprintf( stderr, "%s\n", message );
+	exit( 1 );
+	}
+#endif
+
+/* Sets up the token from yy_bp to yy_cp as yytext and yyleng: a NUL is put
+   after it, keeping the character it replaces in yy_hold_char. */
+#define YY_DO_BEFORE_ACTION \
+	yy___text = yy_bp; \
+%% end of section 2: the text-setup macro goes on
+	yy_hold_char = *yy_cp; \
+	*yy_cp = '\0'; \
+	yy_c_buf_p = yy_cp; \
+	yytext = (char *) yy___text
+
+/* What the refill of a buffer found. */
+#define YY_EOB_CONTINUE_SCAN 0
+#define YY_EOB_END_OF_FILE 1
+#define YY_EOB_LAST_MATCH 2
+
+/* The tables, and the variables of the matcher that go with them. The
+   backing-up variables are declared even when REJECT keeps a state stack
+   instead; they are left unused then. The records of a fast table (-F)
+   are written as one flat list of numbers. */
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-variable"
+#pragma GCC diagnostic ignored "-Wmissing-braces"
+#endif
+#ifdef __cplusplus
+namespace {
+#endif
+%% end of section 3: the tables follow
+#ifdef __cplusplus
+}
+#endif
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+/* Whether the matcher keeps the state stack of REJECT: the REJECT macro is
+   then more than the name that catches a missed REJECT. */
+#define YY_@_STRING_OF(text) #text
+#define YY_@_STRING(text) YY_@_STRING_OF(text)
+#define YY_@_REJECTING (sizeof( YY_@_STRING(REJECT) ) > sizeof( "reject_used_but_not_detected" ))
+
+/* Whether yymore() is in use: its text adjustment is more than 0. */
+#define yy_doing_yy_more 1
+#define yy_more_len 1
+#if YY_MORE_ADJ
+#define YY_@_USES_YYMORE 1
+#else
+#define YY_@_USES_YYMORE 0
+#endif
+#undef yy_doing_yy_more
+#undef yy_more_len
+#ifdef YY_@_CLASS
+/* Each object keeps its own yymore() state. */
+#define yy_more_flag yy_more_pending
+#define yy_doing_yy_more yy_more_doing
+#define yy_more_len yy_more_length
+#endif
+
+/* The current state after the text from the token's start to yy_c_buf_p,
+   and the state after a NUL from a given state (0 when the NUL jams). */
+#ifdef YY_@_CLASS
+template <> yy_state_type YY_@_CLASS_NAME::yy_get_previous_state<yy_state_type>();
+template <> yy_state_type YY_@_CLASS_NAME::yy_try_NUL_trans<yy_state_type>( yy_state_type );
+#define YY_@_PREVIOUS_STATE() yy_get_previous_state<yy_state_type>()
+#define YY_@_NUL_TRANS(state) yy_try_NUL_trans<yy_state_type>( state )
+#define YY_@_PREVIOUS_STATE_HEAD template <> yy_state_type YY_@_CLASS_NAME::yy_get_previous_state<yy_state_type>()
+#define YY_@_NUL_TRANS_HEAD template <> yy_state_type YY_@_CLASS_NAME::yy_try_NUL_trans<yy_state_type>
+#else
+static yy_state_type yy_get_previous_state( void );
+static yy_state_type yy_try_NUL_trans( yy_state_type yy_current_state );
+#define YY_@_PREVIOUS_STATE() yy_get_previous_state()
+#define YY_@_NUL_TRANS(state) yy_try_NUL_trans( state )
+#define YY_@_PREVIOUS_STATE_HEAD static yy_state_type yy_get_previous_state( void )
+#define YY_@_NUL_TRANS_HEAD static yy_state_type yy_try_NUL_trans
+#endif
+
+#if YY_@_DEBUG != 0
+/* The rule trace: each match, with the rule's line and the text. */
+static void yy_@_trace( int yy_act, const char *text, int size )
+	{
+	if ( yy_act == 0 )
+		(void) fputs( "-- backing up\n", stderr );
+	else if ( yy_act < YY_END_OF_BUFFER - 1 )
+		(void) fprintf( stderr, "-- rule at line %d matched \"", (int) yy_rule_linenum[yy_act] );
+	else if ( yy_act == YY_END_OF_BUFFER - 1 )
+		(void) fputs( "-- default rule matched \"", stderr );
+	else if ( yy_act == YY_END_OF_BUFFER )
+		return;
+	else
+		(void) fputs( "-- end of file\n", stderr );
+	if ( yy_act != 0 && yy_act < YY_END_OF_BUFFER )
+		{
+		(void) fwrite( text, 1, (size_t) size, stderr );
+		(void) fputs( "\"\n", stderr );
+		}
+	}
+#endif
+
+/* The generated matcher declares its variables with "register", which
+   C++17 took out of the language, and its actions may fall through. */
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wregister"
+#pragma clang diagnostic ignored "-Wdeprecated-register"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#if __GNUC__ >= 7
+#ifdef __cplusplus
+#pragma GCC diagnostic ignored "-Wregister"
+#endif
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#endif
+
+/* The scanning routine. */
+YY_DECL
+	{
+	yy_state_type yy_current_state;
+	YY_CHAR *yy_cp, *yy_bp;
+	int yy_act;
+
+%% end of section 4: the rules section's own code follows
+
+	if ( yy_init )
+		{
+		yy_init = 0;
+		YY_USER_INIT;
+		if ( ! yyin )
+			yyin = stdin;
+		if ( ! yyout )
+			yyout = stdout;
+		if ( ! yy_current_buffer )
+			{
+			yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
+			yy_load_buffer_state();
+			}
+		}
+
+	for ( ; ; )	/* one token each time round */
+		{
+%% end of section 5
+		yy_cp = yy_c_buf_p;
+		/* the character that ended the last token's text */
+		*yy_cp = yy_hold_char;
+		/* the token starts here (yymore() text lies before it) */
+		yy_bp = yy_cp;
+
+%% end of section 6: the start state and the matching loop follow
+
+yy_find_action:
+%% end of section 7: the rule lookup follows
+
+		YY_DO_BEFORE_ACTION;
+#ifdef YY_USER_ACTION
+		if ( yy_act != 0 && yy_act < YY_END_OF_BUFFER )
+			{
+			YY_USER_ACTION
+			}
+#endif
+#if YY_@_DEBUG != 0
+		if ( yylex_debug )
+			yy_@_trace( yy_act, yytext, yyleng );
+#endif
+
+do_action:	/* the end-of-file actions come in here */
+		switch ( yy_act )
+			{
+%% end of section 8: the actions follow
+
+	case YY_END_OF_BUFFER:
+		{
+		/* the token's text before the end mark, with any yymore() text */
+		int yy_matched = (int) (yy_cp - yy___text) - 1;
+
+		*yy_cp = yy_hold_char;
+		if ( ! yy_current_buffer )
+			{ /* the current buffer was deleted: go on with a new one */
+			if ( ! yyin )
+				yyin = stdin;
+			yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
+			yy_load_buffer_state();
+			break;
+			}
+
+		if ( yy_c_buf_p <= &yy_current_buffer->yy_ch_buf[yy_n_chars + 1] )
+			{ /* a NUL of the input, not the end of the buffer */
+			yy_state_type yy_next_state;
+
+			yy_c_buf_p = yy___text + yy_matched;
+			yy_current_state = YY_@_PREVIOUS_STATE();
+			yy_next_state = YY_@_NUL_TRANS( yy_current_state );
+			yy_bp = yy___text + YY_MORE_ADJ;
+			if ( yy_next_state )
+				{ /* the NUL goes on the match */
+				yy_cp = ++yy_c_buf_p;
+				yy_current_state = yy_next_state;
+				goto yy_match;
+				}
+
+			/* the match ends before the NUL (the state stack of REJECT
+			   holds the jam as well) */
+			if ( ! YY_@_REJECTING )
+				yy_cp = yy_c_buf_p;
+%% end of section 9: the back-up to the last accepting state follows
+			goto yy_find_action;
+			}
+
+		switch ( yy_get_next_buffer() )
+			{
+			case YY_EOB_END_OF_FILE:
+				yy_did_buffer_switch_on_eof = 0;
+				if ( YY_@_AT_END() )
+					{
+					/* stay at the end mark, so that later calls
+					   come to the end again */
+					yy_c_buf_p = yy___text + YY_MORE_ADJ;
+					yy_hold_char = *yy_c_buf_p;
+					yy_act = YY_STATE_EOF( YY_START );
+#if YY_@_DEBUG != 0
+					if ( yylex_debug )
+						yy_@_trace( yy_act, yytext, 0 );
+#endif
+					goto do_action;
+					}
+				if ( ! yy_did_buffer_switch_on_eof )
+					YY_NEW_FILE;
+				break;
+
+			case YY_EOB_CONTINUE_SCAN:
+				yy_c_buf_p = yy___text + yy_matched;
+				yy_current_state = YY_@_PREVIOUS_STATE();
+				yy_cp = yy_c_buf_p;
+				yy_bp = yy___text + YY_MORE_ADJ;
+				goto yy_match;
+
+			case YY_EOB_LAST_MATCH:
+				yy_c_buf_p = &yy_current_buffer->yy_ch_buf[yy_n_chars + 1];
+				yy_current_state = YY_@_PREVIOUS_STATE();
+				yy_cp = yy_c_buf_p;
+				yy_bp = yy___text + YY_MORE_ADJ;
+				goto yy_find_action;
+			}
+		break;
+		}
+
+	default:
+		YY_FATAL_ERROR( "fatal gorm scanner internal error--no action found" );
+		yyterminate();
+			} /* the switch on yy_act */
+		} /* the scanning loop */
+	}
+
+/* The state after the text from yy___text (less any yymore() text) to
+   yy_c_buf_p: the matcher's state was lost at the end mark. */
+YY_@_PREVIOUS_STATE_HEAD
+	{
+	yy_state_type yy_current_state;
+	YY_CHAR *yy_cp;
+
+%% end of section 10: the start state follows
+	for ( yy_cp = yy___text + YY_MORE_ADJ; yy_cp < yy_c_buf_p; ++yy_cp )
+		{
+%% end of section 11: one transition follows
+		}
+
+	return yy_current_state;
+	}
+
+/* The state after a NUL from yy_current_state, 0 when the NUL jams. With
+   a NUL table the compressed matcher records the backing-up state on its
+   next step, so the position declared for that goes unused. */
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-variable"
+#endif
+YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
+	{
+	int yy_is_jam;
+%% end of section 12: the NUL transition follows
+
+	return yy_is_jam ? 0 : yy_current_state;
+	}
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+/* Refills the current buffer when the matcher (or input()) reached its end
+   mark, with yy_c_buf_p just after the mark. The text from yy___text on
+   and the character before it move to the front; then as much is read as
+   fits, in pieces of YY_READ_BUF_SIZE (more once a long token has made the
+   buffer grow). Without REJECT a token that fills the buffer makes it
+   grow; the state stack of REJECT has room for YY_BUF_SIZE states, so then
+   no buffer grows beyond YY_BUF_SIZE - 1 characters of text. */
+YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
+	{
+	YY_BUFFER_STATE b = yy_current_buffer;
+	int matched = (int) (yy_c_buf_p - yy___text) - 1;
+	int attached = yytext == (char *) yy___text;
+	int kept, room, got;
+
+	if ( yy_c_buf_p > &b->yy_ch_buf[yy_n_chars + 2] )
+		YY_FATAL_ERROR( "fatal gorm scanner internal error--end of buffer missed" );
+
+	if ( ! b->yy_at_eof )
+		{
+		YY_CHAR *from = yy___text - 1;
+
+		kept = (int) (&b->yy_ch_buf[yy_n_chars + 1] - from);
+		if ( from != b->yy_ch_buf )
+			(void) memmove( b->yy_ch_buf, from, (size_t) kept );
+		yy_n_chars = kept - 1;
+		yy___text = b->yy_ch_buf + 1;
+		yy_c_buf_p = yy___text + matched + 1;
+		if ( attached )
+			yytext = (char *) yy___text;
+
+		room = b->yy_buf_size - yy_n_chars;
+		if ( room <= 0 && ! (b->yy_from_memory && b->yy_memory_read == b->yy_memory_size) )
+			{
+			if ( YY_@_REJECTING || ! yy_make_room( b->yy_buf_size + 1 ) )
+				{
+				YY_FATAL_ERROR( "fatal error - scanner input buffer overflow" );
+				b->yy_at_eof = 1;
+				return YY_EOB_END_OF_FILE;
+				}
+			b = yy_current_buffer;
+			room = b->yy_buf_size - yy_n_chars;
+			}
+		if ( ! b->yy_from_memory )
+			{ /* pieces of YY_READ_BUF_SIZE, or as long as the text kept */
+			int most = yy_n_chars > YY_READ_BUF_SIZE ? yy_n_chars : YY_READ_BUF_SIZE;
+
+			if ( room > most )
+				room = most;
+			}
+
+		got = room > 0 ? yy_read_text( (char *) &b->yy_ch_buf[yy_n_chars + 1], room ) : 0;
+		if ( got < 0 )
+			{
+			YY_FATAL_ERROR( "read() in gorm scanner failed" );
+			got = 0;
+			}
+		yy_n_chars += got;
+		b->yy_ch_buf[yy_n_chars + 1] = YY_END_OF_BUFFER_CHAR;
+		b->yy_ch_buf[yy_n_chars + 2] = YY_END_OF_BUFFER_CHAR;
+		if ( got > 0 )
+			return YY_EOB_CONTINUE_SCAN;
+		b->yy_at_eof = 1;
+		}
+
+	/* nothing more to read: the end, or the last token */
+	return matched == YY_MORE_ADJ ? YY_EOB_END_OF_FILE : YY_EOB_LAST_MATCH;
+	}
+
+/* Reads more text for the current buffer: from its copy of memory, or
+   through YY_INPUT. */
+YY_@_INTERNAL int YY_@_MEMBER(yy_read_text)( char *buf, int max_size )
+	{
+	YY_BUFFER_STATE b = yy_current_buffer;
+	int result;
+
+	if ( b->yy_from_memory )
+		{
+		size_t left = b->yy_memory_size - b->yy_memory_read;
+
+		if ( left > (size_t) max_size )
+			left = (size_t) max_size;
+		if ( left > 0 )
+			(void) memcpy( buf, b->yy_memory + b->yy_memory_read, left );
+		b->yy_memory_read += left;
+		return (int) left;
+		}
+	YY_INPUT( buf, result, max_size );
+	return result;
+	}
+
+/* The standard input routine: a line at a time from interactive input,
+   else as much as there is. */
+#if defined(YY_@_CLASS)
+int YY_@_MEMBER(yy_read_input)( char *buf, int max_size )
+#elif defined(YY_@_OWN_INPUT)
+static int yy_@_read_input( char *buf, int max_size )
+#endif
+#if defined(YY_@_CLASS) || defined(YY_@_OWN_INPUT)
+	{
+#ifdef YY_@_INPUT_CODE
+	YY_@_INPUT_CODE
+#else
+	YY_BUFFER_STATE b = yy_current_buffer;
+	int n = 0;
+
+#ifdef __cplusplus
+	if ( b->yy_input_stream )
+		{
+		std::istream &in = *b->yy_input_stream;
+		std::streambuf *sb = in.rdbuf();
+
+		if ( ! sb )
+			return 0;
+		if ( in.tie() )
+			in.tie()->flush();
+		if ( ! b->yy_is_interactive )
+			{
+			return (int) sb->sgetn( buf, max_size );
+			}
+		/* what the stream has at hand, waiting only for the first
+		   character, and not past a newline */
+		while ( n < max_size )
+			{
+			int c;
+
+			if ( n > 0 && sb->in_avail() <= 0 )
+				break;
+			c = sb->sbumpc();
+			if ( c == std::istream::traits_type::eof() )
+				break;
+			buf[n++] = (char) c;
+			if ( c == '\n' )
+				break;
+			}
+		return n;
+		}
+#endif
+	if ( ! b->yy_input_file )
+		return 0;
+	if ( b->yy_is_interactive )
+		{
+		while ( n < max_size )
+			{
+			int c = getc( b->yy_input_file );
+
+			if ( c == EOF )
+				{
+				if ( ! ferror( b->yy_input_file ) )
+					break;
+#ifdef EINTR
+				if ( errno == EINTR )
+					{ /* a signal came: wait on */
+					clearerr( b->yy_input_file );
+					errno = 0;
+					if ( n == 0 )
+						continue;
+					break;
+					}
+#endif
+				return n > 0 ? n : -1;
+				}
+			buf[n++] = (char) c;
+			if ( c == '\n' )
+				break;
+			}
+		return n;
+		}
+	for ( ; ; )
+		{
+		n = (int) fread( buf, 1, (size_t) max_size, b->yy_input_file );
+		if ( n > 0 || ! ferror( b->yy_input_file ) )
+			return n;
+#ifdef EINTR
+		if ( errno == EINTR )
+			{
+			clearerr( b->yy_input_file );
+			errno = 0;
+			continue;
+			}
+#endif
+		return -1;
+		}
+#endif
+	}
+#endif
+
+/* Whether a stream is read a line at a time. */
+static int yy_@_interactive( FILE *file )
+	{
+#if defined(YY_@_INTERACTIVE)
+	(void) file;
+	return YY_@_INTERACTIVE;
+#elif defined(YY_GORM_POSIX)
+	struct stat st;
+	int fd = file ? fileno( file ) : -1;
+
+	if ( fd < 0 )
+		return 0;
+	if ( isatty( fd ) )
+		return 1;
+	return fstat( fd, &st ) == 0 && ! S_ISREG( st.st_mode );
+#else
+	(void) file;
+	return 0;
+#endif
+	}
+
+/* Makes room for at least size characters of text in the current buffer
+   (by doubling); 0 when it cannot. */
+YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int size )
+	{
+	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_CHAR *grown;
+	int attached = yytext == (char *) yy___text;
+	ptrdiff_t text_at = yy___text - b->yy_ch_buf;
+	ptrdiff_t pos_at = yy_c_buf_p - b->yy_ch_buf;
+	int new_size = b->yy_buf_size;
+
+	while ( new_size < size )
+		{
+		if ( new_size > (INT_MAX - 3) / 2 )
+			return 0;
+		new_size *= 2;
+		}
+	grown = (YY_CHAR *) realloc( b->yy_ch_buf, (size_t) new_size + 3 );
+	if ( ! grown )
+		return 0;
+	b->yy_ch_buf = grown;
+	b->yy_buf_size = new_size;
+	yy___text = grown + text_at;
+	yy_c_buf_p = grown + pos_at;
+	if ( attached )
+		yytext = (char *) yy___text;
+	return 1;
+	}
+
+/* Makes the current buffer's saved position the scanner's. */
+YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
+	{
+	YY_BUFFER_STATE b = yy_current_buffer;
+
+	if ( ! b )
+		{ /* no buffer: an empty text that reaches the end mark at once */
+		yy_no_buffer[0] = '\n';
+		yy_no_buffer[1] = yy_no_buffer[2] = YY_END_OF_BUFFER_CHAR;
+		yy_c_buf_p = &yy_no_buffer[1];
+		yy_n_chars = 0;
+		}
+	else
+		{
+		yy_n_chars = b->yy_n_chars;
+		yy_c_buf_p = b->yy_buf_pos;
+		if ( b->yy_input_file )
+			yyin = b->yy_input_file;
+		}
+	yy___text = yy_c_buf_p;
+	yy_hold_char = *yy_c_buf_p;
+	}
+
+/* Empties a buffer; its input starts at the beginning of a line. */
+YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_BUFFER_STATE b )
+	{
+	b->yy_n_chars = 0;
+	b->yy_ch_buf[0] = '\n';
+	b->yy_ch_buf[1] = b->yy_ch_buf[2] = YY_END_OF_BUFFER_CHAR;
+	b->yy_buf_pos = &b->yy_ch_buf[1];
+	b->yy_at_eof = 0;
+	}
+
+/* A buffer with room for size characters of text and no input yet. */
+YY_@_INTERNAL YY_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int size )
+	{
+	YY_BUFFER_STATE b;
+
+	if ( YY_@_REJECTING && size > YY_BUF_SIZE - 1 )
+		size = YY_BUF_SIZE - 1;
+	if ( size < 1 )
+		size = 1;
+	b = (YY_BUFFER_STATE) malloc( sizeof( struct yy_@_buffer_state ) );
+	if ( b )
+		{
+		b->yy_ch_buf = (YY_CHAR *) malloc( (size_t) size + 3 );
+		if ( ! b->yy_ch_buf )
+			{
+			free( b );
+			b = (YY_BUFFER_STATE) 0;
+			}
+		}
+	if ( ! b )
+		{
+		YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
+		return b;
+		}
+	b->yy_buf_size = size;
+	b->yy_input_file = (FILE *) 0;
+#ifdef __cplusplus
+	b->yy_input_stream = (std::istream *) 0;
+#endif
+	b->yy_memory = (char *) 0;
+	b->yy_memory_size = b->yy_memory_read = 0;
+	b->yy_from_memory = 0;
+	b->yy_is_interactive = 0;
+	yy_init_buffer( b );
+	return b;
+	}
+
+/* yytext after input() or unput() in an action: a copy of the token, since
+   the text in the buffer changes. */
+YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
+	{
+	if ( yytext != (char *) yy___text )
+		return;
+	if ( yyleng >= yy_text_copy_size )
+		{
+		int size = yyleng + 64;
+		char *copy = (char *) realloc( yy_text_copy, (size_t) size );
+
+		if ( ! copy )
+			{
+			YY_FATAL_ERROR( "out of dynamic memory in yyunput()" );
+			return;
+			}
+		yy_text_copy = copy;
+		yy_text_copy_size = size;
+		}
+	if ( yyleng > 0 )
+		(void) memcpy( yy_text_copy, yytext, (size_t) yyleng );
+	yy_text_copy[yyleng] = '\0';
+	yytext = yy_text_copy;
+	yy___text = yy_c_buf_p;
+#if YY_@_USES_YYMORE
+	/* the text before the next token is no longer the token's */
+	yy_more_flag = 0;
+#endif
+	}
+
+YY_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *file, int size )
+	{
+	YY_BUFFER_STATE b = yy_new_buffer( size );
+
+	if ( b )
+		{
+		b->yy_input_file = file;
+		b->yy_is_interactive = yy_@_interactive( file );
+		}
+	return b;
+	}
+
+#ifdef __cplusplus
+YY_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &stream, int size )
+	{
+	YY_BUFFER_STATE b = yy_new_buffer( size );
+
+	if ( b )
+		{
+		b->yy_input_stream = &stream;
+#ifdef YY_@_INTERACTIVE
+		b->yy_is_interactive = YY_@_INTERACTIVE;
+#else
+		b->yy_is_interactive = 1;
+#endif
+		}
+	return b;
+	}
+#endif
+
+/* A buffer over a copy of size bytes; it needs no further input. */
+YY_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *bytes, int size )
+	{
+	YY_BUFFER_STATE b;
+
+	if ( size < 0 )
+		size = 0;
+	b = yy_new_buffer( size < INT_MAX ? size + 1 : size );
+	if ( ! b )
+		return b;
+	if ( size <= b->yy_buf_size )
+		{
+		if ( size > 0 )
+			(void) memcpy( &b->yy_ch_buf[1], bytes, (size_t) size );
+		b->yy_n_chars = size;
+		b->yy_ch_buf[size + 1] = b->yy_ch_buf[size + 2] = YY_END_OF_BUFFER_CHAR;
+		b->yy_at_eof = 1;
+		}
+	else
+		{ /* more than the state stack of REJECT allows at once */
+		b->yy_memory = (char *) malloc( (size_t) size );
+		if ( ! b->yy_memory )
+			{
+			free( b->yy_ch_buf );
+			free( b );
+			YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
+			return (YY_BUFFER_STATE) 0;
+			}
+		(void) memcpy( b->yy_memory, bytes, (size_t) size );
+		b->yy_memory_size = (size_t) size;
+		b->yy_from_memory = 1;
+		}
+	yy_switch_to_buffer( b );
+	return b;
+	}
+
+YY_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *text )
+	{
+	size_t size = strlen( text );
+
+	return yy_scan_bytes( text, size < (size_t) INT_MAX ? (int) size : INT_MAX );
+	}
+
+/* Drops what a buffer holds and whatever input it still had. */
+void YY_@_MEMBER(yy_flush_buffer)( YY_BUFFER_STATE b )
+	{
+	if ( ! b )
+		return;
+	yy_init_buffer( b );
+	if ( b->yy_from_memory )
+		b->yy_memory_read = b->yy_memory_size;
+	if ( b == yy_current_buffer )
+		yy_load_buffer_state();
+	}
+
+void YY_@_MEMBER(yy_switch_to_buffer)( YY_BUFFER_STATE b )
+	{
+	if ( yy_current_buffer == b || ! b )
+		return;
+	if ( yy_current_buffer )
+		{
+		*yy_c_buf_p = yy_hold_char;
+		yy_current_buffer->yy_buf_pos = yy_c_buf_p;
+		yy_current_buffer->yy_n_chars = yy_n_chars;
+		}
+	yy_current_buffer = b;
+	yy_load_buffer_state();
+	/* tells the end-of-input code that yywrap() (or the end-of-file
+	   action) chose the next input */
+	yy_did_buffer_switch_on_eof = 1;
+	}
+
+void YY_@_MEMBER(yy_delete_buffer)( YY_BUFFER_STATE b )
+	{
+	if ( ! b )
+		return;
+	if ( b == yy_current_buffer )
+		{
+		int attached = yytext == (char *) yy___text;
+
+		yy_current_buffer = (YY_BUFFER_STATE) 0;
+		yy_load_buffer_state();
+		if ( attached )
+			yytext = (char *) yy___text;
+		}
+	free( b->yy_memory );
+	free( b->yy_ch_buf );
+	free( b );
+	}
+
+/* A new input in the current buffer (made when there is none). */
+void YY_@_MEMBER(yyrestart)( FILE *input_file )
+	{
+	YY_BUFFER_STATE b = yy_current_buffer;
+
+	if ( ! b )
+		{
+		if ( ! input_file )
+			input_file = stdin;
+		yy_current_buffer = yy_create_buffer( input_file, YY_BUF_SIZE );
+		yy_load_buffer_state();
+		return;
+		}
+	yy_init_buffer( b );
+	free( b->yy_memory );
+	b->yy_memory = (char *) 0;
+	b->yy_from_memory = 0;
+	b->yy_input_file = input_file;
+#ifdef __cplusplus
+	b->yy_input_stream = (std::istream *) 0;
+#endif
+	b->yy_is_interactive = yy_@_interactive( input_file );
+	yy_load_buffer_state();
+	}
+
+#ifdef __cplusplus
+void YY_@_MEMBER(yyrestart)( std::istream &input_stream )
+	{
+	YY_BUFFER_STATE b = yy_current_buffer;
+
+	if ( ! b )
+		{
+		yy_current_buffer = yy_create_buffer( input_stream, YY_BUF_SIZE );
+		yy_load_buffer_state();
+		return;
+		}
+	yyrestart( (FILE *) 0 );
+	b->yy_input_stream = &input_stream;
+#ifdef YY_@_INTERACTIVE
+	b->yy_is_interactive = YY_@_INTERACTIVE;
+#else
+	b->yy_is_interactive = 1;
+#endif
+	}
+#endif
+
+/* input() of the actions: the next character, EOF at the end of the
+   input. yytext stays the token's text. */
+int YY_@_MEMBER(yyinput)( void )
+	{
+	int c;
+
+	if ( ! yy_current_buffer )
+		{
+		if ( ! yyin )
+			yyin = stdin;
+		yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
+		yy_load_buffer_state();
+		if ( ! yy_current_buffer )
+			return EOF;
+		}
+	yy_detach_text();
+	*yy_c_buf_p = yy_hold_char;
+	if ( *yy_c_buf_p == YY_END_OF_BUFFER_CHAR &&
+	     yy_c_buf_p >= &yy_current_buffer->yy_ch_buf[yy_n_chars + 1] )
+		{ /* the end mark: read on, keeping only the character before */
+		yy___text = yy_c_buf_p++;
+		if ( yy_get_next_buffer() != YY_EOB_CONTINUE_SCAN )
+			{
+			yy_c_buf_p = yy___text;
+			yy_hold_char = *yy_c_buf_p;
+			return EOF;
+			}
+		yy_c_buf_p = yy___text;
+		}
+	c = *yy_c_buf_p++;
+	yy_hold_char = *yy_c_buf_p;
+	yy___text = yy_c_buf_p;
+	return c;
+	}
+
+/* unput(c) of the actions: c is the next character read. yytext stays the
+   token's text. */
+void YY_@_MEMBER(yyunput)( int c )
+	{
+	YY_BUFFER_STATE b = yy_current_buffer;
+
+	if ( ! b )
+		{
+		if ( ! yyin )
+			yyin = stdin;
+		yy_current_buffer = b = yy_create_buffer( yyin, YY_BUF_SIZE );
+		yy_load_buffer_state();
+		if ( ! b )
+			return;
+		}
+	yy_detach_text();
+	*yy_c_buf_p = yy_hold_char;
+	if ( yy_c_buf_p < b->yy_ch_buf + 2 )
+		{ /* no room before the text: move it up */
+		int shift = b->yy_buf_size - yy_n_chars;
+
+		if ( shift < 1 )
+			{
+			if ( YY_@_REJECTING || ! yy_make_room( b->yy_buf_size + 1 ) )
+				{
+				YY_FATAL_ERROR( "gorm scanner push-back overflow" );
+				return;
+				}
+			b = yy_current_buffer;
+			shift = b->yy_buf_size - yy_n_chars;
+			}
+		(void) memmove( b->yy_ch_buf + shift, b->yy_ch_buf, (size_t) yy_n_chars + 3 );
+		yy_n_chars += shift;
+		yy_c_buf_p += shift;
+		}
+	/* the character before the next token is still the one read last */
+	yy_c_buf_p[-2] = yy_c_buf_p[-1];
+	*--yy_c_buf_p = (YY_CHAR) c;
+	yy_hold_char = (YY_CHAR) c;
+	yy___text = yy_c_buf_p;
+	}
+
+/* yyless(n) of the actions: all but the first n characters of the token
+   go back to the input. */
+void YY_@_MEMBER(yyless)( int n )
+	{
+	if ( ! yy_c_buf_p )
+		return;
+	if ( n < 0 )
+		n = 0;
+	if ( n > yyleng )
+		n = yyleng;
+	if ( yytext == (char *) yy___text )
+		{
+		*yy_c_buf_p = yy_hold_char;
+		yy_c_buf_p = yy___text + n;
+		yy_hold_char = *yy_c_buf_p;
+		*yy_c_buf_p = '\0';
+		}
+	else
+		{ /* after input() or unput(): give the characters back one by one */
+		int i;
+
+		for ( i = yyleng - 1; i >= n; --i )
+			yyunput( (unsigned char) yytext[i] );
+		yytext[n] = '\0';
+		}
+	yyleng = n;
+	}
+
+#ifdef YY_@_CLASS
+void YY_@_MEMBER(yy_initialize)( void )
+	{
+	yytext = (char *) 0;
+	yyleng = 0;
+	yyin = (FILE *) 0;
+	yyout = (FILE *) 0;
+	yylex_debug = YY_@_DEBUG_INIT;
+	yy___text = yy_c_buf_p = (YY_CHAR *) 0;
+	yy_hold_char = 0;
+	yy_n_chars = 0;
+	yy_start = 1;
+	yy_init = 1;
+	yy_did_buffer_switch_on_eof = 0;
+	yy_more_pending = yy_more_doing = yy_more_length = 0;
+	yy_current_buffer = (YY_BUFFER_STATE) 0;
+	yy_text_copy = (char *) 0;
+	yy_text_copy_size = 0;
+	}
+
+YY_@_CLASS_NAME::~YY_@_CLASS_NAME()
+	{
+	yy_delete_buffer( yy_current_buffer );
+	free( yy_text_copy );
+	}
+
+int YY_@_MEMBER(yywrap)( void )
+	{
+	return 1;
+	}
+
+void YY_@_MEMBER(yy_write_output)( const char *text, int size )
+	{
+#ifdef YY_@_OUTPUT_CODE
+	YY_@_OUTPUT_CODE
+#else
+	(void) fwrite( text, (size_t) size, 1, yyout ? yyout : stdout );
+#endif
+	}
+
+void YY_@_MEMBER(yy_fatal_error)( const char *message )
+	{
+	(void) fprintf( stderr, "%s\n", message );
+	exit( 1 );
+	}
+#else
+/* Frees the current buffer and returns the scanner to where it started. */
+void yylex_destroy( void )
+	{
+	yy_delete_buffer( yy_current_buffer );
+	free( yy_text_copy );
+	yy_text_copy = (char *) 0;
+	yy_text_copy_size = 0;
+	yytext = (char *) 0;
+	yyleng = 0;
+	yy___text = yy_c_buf_p = (YY_CHAR *) 0;
+	yyin = yyout = (FILE *) 0;
+	yy_start = 1;
+	yy_init = 1;
+	}
+
+#ifdef YY_@_OUTPUT_CODE
+void yyecho( const char *text, int size )
+	{
+	YY_@_OUTPUT_CODE
+	}
+#endif
+#endif
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+%% end of section 13: the user code follows

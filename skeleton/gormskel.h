@@ -1,4 +1,249 @@
-/* Header skeleton of scanners written by gorm (placeholder sections). */
-%% header section 1 end
-%% header section 2 end
-%% header section 3 end
+/* Interface of a scanner written by gorm.
+
+   Each "%define WORD value" line of the specification becomes the line
+   "#define YY_<name>_WORD value" just after this comment, with the
+   scanner's name (%name, "lex" by default). The words:
+
+   CLASS              when defined (its value does not matter), the scanner
+                      is a C++ class; compiling it as C is an error
+   CLASS_NAME         the class name (default: the scanner name)
+   INHERIT            the base-class clause after the class name, with its
+                      colon, such as ": public TokenSource" (default: none)
+   MEMBERS            extra member declarations at the end of the class,
+                      public unless they say otherwise (default: none)
+   CONSTRUCTOR_PARAM  the constructor's parameter list (default: void)
+   CONSTRUCTOR_INIT   its member-initializer list, with its colon
+                      (default: none)
+   CONSTRUCTOR_CODE   statements run at the end of the constructor
+                      (default: none)
+   LEX                the name of the scanning routine (default: yylex; in
+                      C with another scanner name, the name followed by
+                      "lex")
+   LEX_RETURN         its return type (default: int)
+   LEX_PARAM          its parameter list (default: void)
+   INPUT_CODE         the body of the routine that reads input for a stream
+                      buffer: it may place up to max_size characters at buf
+                      (a char *) and returns their number, 0 at the end of
+                      the input, or a negative number for a read error
+                      (default: read the buffer's FILE * or std::istream)
+   OUTPUT_CODE        the body of the routine that ECHO calls: it writes the
+                      size characters at text (a const char *) (default:
+                      write them to yyout)
+   INTERACTIVE        1: read stream input a line at a time; 0: always in
+                      blocks (default: a line at a time from terminals and
+                      pipes, where the platform can tell, else in blocks)
+   WRAP               when defined, the scanner calls yywrap() at the end of
+                      each input and the specification defines it; without
+                      it the end of the input is the end (in a class,
+                      yywrap is a virtual member returning 1)
+   DEBUG              nonzero: compile the rule trace (-d sets it)
+   DEBUG_INIT         the trace flag's first value (default: 1)
+
+   With the scanner name "lex" the C interface has the usual names: yylex,
+   yytext, yyleng, yyin, yyout, yywrap, yyrestart, yy_create_buffer, and so
+   on. With another name every global name carries it in place of "yy":
+   %name calc gives calclex, calctext, calcin, calc_create_buffer, ...; so
+   two scanners link into one program. Inside the scanner's own file the
+   yy names stand for them, and in a class they are the members' names, so
+   that actions are written the same way in every case. */
+#include <stdio.h>
+#ifdef __cplusplus
+#include <iosfwd>
+#endif
+#define YY_GORM_DEFAULT_NAME_lex 1
+%% end of header section 1: the %define lines follow
+
+/* The defaults of the %define words. */
+#if defined(YY_@_GORM_DEBUG) && !defined(YY_@_DEBUG)
+#define YY_@_DEBUG 1
+#endif
+#ifndef YY_@_DEBUG
+#define YY_@_DEBUG 0
+#endif
+#ifndef YY_@_DEBUG_INIT
+#define YY_@_DEBUG_INIT 1
+#endif
+#ifndef YY_@_LEX_RETURN
+#define YY_@_LEX_RETURN int
+#endif
+#ifndef YY_@_LEX_PARAM
+#define YY_@_LEX_PARAM void
+#endif
+
+/* A global name of this scanner: the word after "yy" or after the name. */
+#ifdef YY_GORM_DEFAULT_NAME_@
+#define YY_@_GLOBAL(word) yy##word
+#else
+#define YY_@_GLOBAL(word) @##word
+#endif
+
+/* An input buffer; its record is private to the scanner. */
+struct yy_@_buffer_state;
+typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
+#if defined(YY_GORM_DEFAULT_NAME_@) && !defined(YY_BUFFER_STATE)
+#define YY_BUFFER_STATE YY_@_BUFFER_STATE
+#endif
+
+#ifndef YY_@_CLASS
+
+#ifndef YY_@_LEX
+#define YY_@_LEX YY_@_GLOBAL(lex)
+#endif
+
+/* The text of the current token (terminated by a NUL) and its length. */
+extern char *YY_@_GLOBAL(text);
+extern int YY_@_GLOBAL(leng);
+/* The input of new buffers (standard input if not set) and the output of
+   ECHO (standard output if not set). */
+extern FILE *YY_@_GLOBAL(in);
+extern FILE *YY_@_GLOBAL(out);
+/* Nonzero while the rule trace (-d) writes to standard error. */
+extern int YY_@_GLOBAL(lex_debug);
+
+/* The scanning routine: the next token, 0 at the end of the input. */
+#ifdef YY_DECL
+YY_DECL;
+#else
+YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
+#endif
+
+/* Starts reading a new input in the current buffer. */
+void YY_@_GLOBAL(restart)(FILE *input_file);
+/* Buffers: from a stream, read in pieces; from a copy of memory. */
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(FILE *file, int size);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_string)(const char *text);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_bytes)(const char *bytes, int size);
+void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
+/* Frees the current buffer and returns the scanner to its first state. */
+void YY_@_GLOBAL(lex_destroy)(void);
+/* input(), unput(c) and yyless(n) of the actions. */
+int YY_@_GLOBAL(input)(void);
+void YY_@_GLOBAL(unput)(int c);
+void YY_@_GLOBAL(less)(int n);
+#ifdef YY_@_WRAP
+int YY_@_GLOBAL(wrap)(void);
+#endif
+#ifdef YY_@_OUTPUT_CODE
+void YY_@_GLOBAL(echo)(const char *text, int size);
+#endif
+#ifdef __cplusplus
+void YY_@_GLOBAL(restart)(std::istream &input_stream);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
+#endif
+
+#else /* the scanner class */
+
+#ifndef __cplusplus
+#error "%define CLASS makes the scanner a C++ class; compile it as C++"
+#endif
+#ifndef YY_@_LEX
+#define YY_@_LEX yylex
+#endif
+#ifndef YY_@_CLASS_NAME
+#define YY_@_CLASS_NAME @
+#endif
+#ifndef YY_@_INHERIT
+#define YY_@_INHERIT
+#endif
+#ifndef YY_@_MEMBERS
+#define YY_@_MEMBERS
+#endif
+#ifndef YY_@_CONSTRUCTOR_PARAM
+#define YY_@_CONSTRUCTOR_PARAM void
+#endif
+#ifndef YY_@_CONSTRUCTOR_INIT
+#define YY_@_CONSTRUCTOR_INIT
+#endif
+#ifndef YY_@_CONSTRUCTOR_CODE
+#define YY_@_CONSTRUCTOR_CODE
+#endif
+
+class YY_@_CLASS_NAME YY_@_INHERIT
+{
+public:
+    YY_@_CLASS_NAME(YY_@_CONSTRUCTOR_PARAM) YY_@_CONSTRUCTOR_INIT
+        {
+        yy_initialize();
+        YY_@_CONSTRUCTOR_CODE
+        }
+    /* Deletes the current buffer; the others are the caller's. */
+    virtual ~YY_@_CLASS_NAME();
+
+    /* The scanning routine: the next token, 0 at the end of the input. */
+    YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
+
+    char *yytext;       /* the current token, terminated by a NUL */
+    int yyleng;         /* its length */
+    FILE *yyin;         /* input of new buffers (standard input if 0) */
+    FILE *yyout;        /* output of ECHO (standard output if 0) */
+    int yylex_debug;    /* nonzero: the rule trace (-d) is written */
+
+    void yyrestart(FILE *input_file);
+    void yyrestart(std::istream &input_stream);
+    YY_@_BUFFER_STATE yy_create_buffer(FILE *file, int size);
+    YY_@_BUFFER_STATE yy_create_buffer(std::istream &stream, int size);
+    YY_@_BUFFER_STATE yy_scan_string(const char *text);
+    YY_@_BUFFER_STATE yy_scan_bytes(const char *bytes, int size);
+    void yy_switch_to_buffer(YY_@_BUFFER_STATE buffer);
+    void yy_delete_buffer(YY_@_BUFFER_STATE buffer);
+    void yy_flush_buffer(YY_@_BUFFER_STATE buffer);
+    YY_@_BUFFER_STATE yy_current_buffer_state() const { return yy_current_buffer; }
+    int yyinput();
+    void yyunput(int c);
+    void yyless(int n);
+    /* The start condition (as BEGIN sets it), for code outside actions. */
+    int yy_start_condition() const { return (yy_start - 1) / 2; }
+    void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
+
+    /* At the end of each input: nonzero ends the scan. */
+    virtual int yywrap();
+
+protected:
+    /* Reads up to max_size characters of a stream buffer's input. */
+    virtual int yy_read_input(char *buf, int max_size);
+    /* Writes the text of ECHO. */
+    virtual void yy_write_output(const char *text, int size);
+    /* Reports a condition the scanner cannot go on from; the default
+       writes the message and ends the process. */
+    virtual void yy_fatal_error(const char *message);
+
+    /* The state of the scan. */
+    YY_@_CHAR *yy___text;
+    YY_@_CHAR *yy_c_buf_p;
+    YY_@_CHAR yy_hold_char;
+    YY_@_CHAR yy_no_buffer[3];
+    int yy_n_chars;
+    int yy_start;
+    int yy_init;
+    int yy_did_buffer_switch_on_eof;
+    int yy_more_pending;
+    int yy_more_doing;
+    int yy_more_length;
+    YY_@_BUFFER_STATE yy_current_buffer;
+    char *yy_text_copy;
+    int yy_text_copy_size;
+
+private:
+    void yy_initialize();
+    int yy_get_next_buffer();
+    int yy_read_text(char *buf, int max_size);
+    int yy_make_room(int size);
+    void yy_load_buffer_state();
+    void yy_init_buffer(YY_@_BUFFER_STATE buffer);
+    YY_@_BUFFER_STATE yy_new_buffer(int size);
+    void yy_detach_text();
+    template <class yy_state_t> yy_state_t yy_get_previous_state();
+    template <class yy_state_t> yy_state_t yy_try_NUL_trans(yy_state_t yy_current_state);
+    YY_@_CLASS_NAME(const YY_@_CLASS_NAME &);
+    YY_@_CLASS_NAME &operator=(const YY_@_CLASS_NAME &);
+
+public:
+    YY_@_MEMBERS
+};
+
+#endif /* the scanner class */
+%% end of header section 2
+/* end of the scanner interface */
+%% end of header section 3

@@ -1,0 +1,36 @@
+// Running a command with its output captured and a time limit, and small
+// file helpers, for the differential tester and the conformance runner.
+#ifndef GORM_TESTS_DIFFERENTIAL_PROC_H
+#define GORM_TESTS_DIFFERENTIAL_PROC_H
+
+#include <string>
+#include <vector>
+
+namespace gormdiff {
+
+struct ProcResult {
+  int status = -1;  // exit status, -1 when the process did not exit
+  int signal = 0;   // terminating signal
+  bool timed_out = false;
+  std::string out;  // standard output
+  std::string err;  // standard error
+  bool ok() const { return status == 0 && signal == 0 && !timed_out; }
+  std::string describe() const;  // "exit 1", "signal 11", "timed out"
+};
+
+// Runs argv[0] (searched in PATH) in `directory` with standard input from
+// /dev/null; kills it after `timeout_seconds`.
+ProcResult run_command(const std::vector<std::string>& argv, const std::string& directory,
+                       int timeout_seconds);
+
+bool write_file(const std::string& path, const std::string& text);
+bool read_file(const std::string& path, std::string& text);
+std::string make_temp_directory(const std::string& prefix);
+void remove_tree(const std::string& path);
+
+// A single-quoted shell word for printf that writes the bytes back exactly.
+std::string shell_printf_word(const std::string& bytes);
+
+}  // namespace gormdiff
+
+#endif  // GORM_TESTS_DIFFERENTIAL_PROC_H

@@ -1,0 +1,76 @@
+# Installs the gorm of BUILD_DIR under a temporary DESTDIR and prefix, checks
+# that every installed file landed under the DESTDIR, then configures and
+# builds the project CONSUMER_DIR, which finds the package with
+# find_package(gorm) and generates a scanner with gorm_add_scanner, and runs
+# that scanner on its input. Usage:
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DSKELETON_DIR=...
+#         -DGENERATOR=... -DC_COMPILER=... -P install_test.cmake
+# SKELETON_DIR is the build's GORM_SKELETON_DIR.
+cmake_minimum_required(VERSION 3.16)
+
+foreach(variable IN ITEMS BUILD_DIR WORK_DIR CONSUMER_DIR SKELETON_DIR GENERATOR C_COMPILER)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "install_test.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}")
+  endif()
+endfunction()
+
+set(destdir "${WORK_DIR}/root")
+# A prefix that exists nowhere on the machine: only the DESTDIR holds it.
+set(prefix "/gorm-package-test/usr")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+run_step("install" "${CMAKE_COMMAND}" -E env "DESTDIR=${destdir}"
+         "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
+
+# Every file of the install run exists under the DESTDIR; the package files,
+# the man page and the skeletons are among them.
+file(STRINGS "${BUILD_DIR}/install_manifest.txt" installed)
+foreach(path IN LISTS installed)
+  if(NOT EXISTS "${destdir}${path}")
+    message(FATAL_ERROR "installed file ${path} is not under the DESTDIR ${destdir}")
+  endif()
+endforeach()
+if(IS_ABSOLUTE "${SKELETON_DIR}")
+  set(skeleton_dir "${SKELETON_DIR}")
+else()
+  set(skeleton_dir "${prefix}/${SKELETON_DIR}")
+endif()
+foreach(wanted IN ITEMS "${prefix}/bin/gorm" "${prefix}/share/man/man1/gorm.1"
+                        "${prefix}/lib/cmake/gorm/gormConfig.cmake"
+                        "${prefix}/lib/cmake/gorm/gormConfigVersion.cmake"
+                        "${skeleton_dir}/gormskel.cc" "${skeleton_dir}/gormskel.h")
+  if(NOT wanted IN_LIST installed)
+    message(FATAL_ERROR "${wanted} was not installed; installed: ${installed}")
+  endif()
+endforeach()
+
+set(consumer "${WORK_DIR}/consumer")
+run_step("configuring the consumer" "${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${consumer}"
+         -G "${GENERATOR}" "-DCMAKE_C_COMPILER=${C_COMPILER}"
+         "-DCMAKE_PREFIX_PATH=${destdir}${prefix}")
+run_step("building the consumer" "${CMAKE_COMMAND}" --build "${consumer}")
+
+# The scanner was made from the installed skeleton (its #line directives
+# name the skeleton file), not from one elsewhere on the machine.
+get_filename_component(installed_skeleton "${destdir}${skeleton_dir}/gormskel.cc" ABSOLUTE)
+file(READ "${consumer}/scanner/digits.c" scanner)
+string(FIND "${scanner}" "#line 1 \"${installed_skeleton}\"" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the scanner was not made from the installed skeleton ${installed_skeleton}")
+endif()
+
+execute_process(COMMAND "${consumer}/digits" INPUT_FILE "${CONSUMER_DIR}/input.txt"
+                OUTPUT_VARIABLE actual RESULT_VARIABLE status)
+file(READ "${CONSUMER_DIR}/expected.txt" expected)
+if(NOT status STREQUAL "0" OR NOT actual STREQUAL expected)
+  message(FATAL_ERROR "consumer scanner: status ${status}\n--- expected\n${expected}--- actual\n${actual}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
