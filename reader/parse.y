@@ -213,7 +213,11 @@ int end_trailing_part(int head, int trail) {
   return concat_machines(head, trail);
 }
 
-// r$ is r with the trailing context newline. See note [Rule lengths].
+// r$ is r with the trailing context newline. See note [Rule lengths]. The
+// trail is always the one newline, so it is given back even when r varies:
+// finding the end of a varying r at run time would take the last position
+// where r matched, and r may match the newline itself. Only a rule sharing
+// the action of the rule before it must find the end at run time.
 int end_of_line_anchor(int r) {
   if (lengths.trailing_context_seen) {
     report_syntax_error("trailing context used twice");
@@ -221,7 +225,7 @@ int end_of_line_anchor(int r) {
   } else {
     apply_bar_action();
   }
-  if (both_parts_variable()) {
+  if (lengths.follows_bar_action && both_parts_variable()) {
     mark_variable_head(r);
   } else {
     if (!lengths.variable_length) lengths.head_length = lengths.unit_count;

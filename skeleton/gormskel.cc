@@ -31,6 +31,20 @@
 int fileno(FILE *stream);
 #endif
 #endif
+/* The C interface under the default scanner name, for the definitions
+   section's code (the scanner's own declarations come after it). */
+struct yy_lex_buffer_state;
+typedef struct yy_lex_buffer_state *YY_BUFFER_STATE;
+#ifdef __cplusplus
+extern "C" {
+#endif
+extern char *yytext;
+extern int yyleng;
+extern FILE *yyin;
+extern FILE *yyout;
+#ifdef __cplusplus
+}
+#endif
 /* A full transition table (-f) comes before the second section, written
    row after row in one flat list of numbers. */
 #if defined(__GNUC__)
@@ -68,7 +82,8 @@ int fileno(FILE *stream);
 #define yyless YY_@_GLOBAL(less)
 #define yyecho YY_@_GLOBAL(echo)
 #endif
-#ifndef YY_BUFFER_STATE
+#ifndef YY_GORM_DEFAULT_NAME_@
+#undef YY_BUFFER_STATE
 #define YY_BUFFER_STATE YY_@_BUFFER_STATE
 #endif
 
@@ -154,7 +169,10 @@ int fileno(FILE *stream);
 #endif
 
 /* An input buffer. The text read sits at yy_ch_buf[1 .. yy_n_chars], after
-   the character that came before it and followed by two end marks. */
+   the character that came before it and followed by two end marks and one
+   more place, which an interactive matcher (-I) may look at after the
+   marks before it backs up. */
+#define YY_@_EXTRA_PLACES 4
 struct yy_@_buffer_state
 	{
 	YY_CHAR *yy_ch_buf;
@@ -186,12 +204,12 @@ int yylex_debug = YY_@_DEBUG_INIT;
 static YY_CHAR *yy___text = (YY_CHAR *) 0;
 static YY_CHAR *yy_c_buf_p = (YY_CHAR *) 0;
 static YY_CHAR yy_hold_char;
-static YY_CHAR yy_no_buffer[3];
+static YY_CHAR yy_no_buffer[YY_@_EXTRA_PLACES];
 static int yy_n_chars;
 static int yy_start = 1;
 static int yy_init = 1;
 static int yy_did_buffer_switch_on_eof;
-static YY_BUFFER_STATE yy_current_buffer = (YY_BUFFER_STATE) 0;
+static YY_@_BUFFER_STATE yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 /* yytext after input() or unput(): a copy, since the buffer changes. */
 static char *yy_text_copy = (char *) 0;
 static int yy_text_copy_size = 0;
@@ -200,8 +218,8 @@ static int yy_get_next_buffer( void );
 static int yy_read_text( char *buf, int max_size );
 static int yy_make_room( int size );
 static void yy_load_buffer_state( void );
-static void yy_init_buffer( YY_BUFFER_STATE buffer );
-static YY_BUFFER_STATE yy_new_buffer( int size );
+static void yy_init_buffer( YY_@_BUFFER_STATE buffer );
+static YY_@_BUFFER_STATE yy_new_buffer( int size );
 static void yy_detach_text( void );
 #ifdef YY_@_OWN_INPUT
 static int yy_@_read_input( char *buf, int max_size );
@@ -485,13 +503,7 @@ YY_@_PREVIOUS_STATE_HEAD
 	return yy_current_state;
 	}
 
-/* The state after a NUL from yy_current_state, 0 when the NUL jams. With
-   a NUL table the compressed matcher records the backing-up state on its
-   next step, so the position declared for that goes unused. */
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-variable"
-#endif
+/* The state after a NUL from yy_current_state, 0 when the NUL jams. */
 YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
 	{
 	int yy_is_jam;
@@ -499,9 +511,6 @@ YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
 
 	return yy_is_jam ? 0 : yy_current_state;
 	}
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 /* Refills the current buffer when the matcher (or input()) reached its end
    mark, with yy_c_buf_p just after the mark. The text from yy___text on
@@ -512,7 +521,7 @@ YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
    no buffer grows beyond YY_BUF_SIZE - 1 characters of text. */
 YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 	{
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 	int matched = (int) (yy_c_buf_p - yy___text) - 1;
 	int attached = yytext == (char *) yy___text;
 	int kept, room, got;
@@ -562,6 +571,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 		yy_n_chars += got;
 		b->yy_ch_buf[yy_n_chars + 1] = YY_END_OF_BUFFER_CHAR;
 		b->yy_ch_buf[yy_n_chars + 2] = YY_END_OF_BUFFER_CHAR;
+		b->yy_ch_buf[yy_n_chars + 3] = YY_END_OF_BUFFER_CHAR;
 		if ( got > 0 )
 			return YY_EOB_CONTINUE_SCAN;
 		b->yy_at_eof = 1;
@@ -575,7 +585,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
    through YY_INPUT. */
 YY_@_INTERNAL int YY_@_MEMBER(yy_read_text)( char *buf, int max_size )
 	{
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 	int result;
 
 	if ( b->yy_from_memory )
@@ -605,7 +615,7 @@ static int yy_@_read_input( char *buf, int max_size )
 #ifdef YY_@_INPUT_CODE
 	YY_@_INPUT_CODE
 #else
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 	int n = 0;
 
 #ifdef __cplusplus
@@ -714,40 +724,40 @@ static int yy_@_interactive( FILE *file )
    (by doubling); 0 when it cannot. */
 YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int size )
 	{
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 	YY_CHAR *grown;
 	int attached = yytext == (char *) yy___text;
-	ptrdiff_t text_at = yy___text - b->yy_ch_buf;
-	ptrdiff_t pos_at = yy_c_buf_p - b->yy_ch_buf;
 	int new_size = b->yy_buf_size;
 
 	while ( new_size < size )
 		{
-		if ( new_size > (INT_MAX - 3) / 2 )
+		if ( new_size > (INT_MAX - YY_@_EXTRA_PLACES) / 2 )
 			return 0;
 		new_size *= 2;
 		}
-	grown = (YY_CHAR *) realloc( b->yy_ch_buf, (size_t) new_size + 3 );
+	grown = (YY_CHAR *) malloc( (size_t) new_size + YY_@_EXTRA_PLACES );
 	if ( ! grown )
 		return 0;
-	b->yy_ch_buf = grown;
-	b->yy_buf_size = new_size;
-	yy___text = grown + text_at;
-	yy_c_buf_p = grown + pos_at;
+	(void) memcpy( grown, b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
+	yy___text = grown + (yy___text - b->yy_ch_buf);
+	yy_c_buf_p = grown + (yy_c_buf_p - b->yy_ch_buf);
 	if ( attached )
 		yytext = (char *) yy___text;
+	free( b->yy_ch_buf );
+	b->yy_ch_buf = grown;
+	b->yy_buf_size = new_size;
 	return 1;
 	}
 
 /* Makes the current buffer's saved position the scanner's. */
 YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 	{
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 
 	if ( ! b )
 		{ /* no buffer: an empty text that reaches the end mark at once */
 		yy_no_buffer[0] = '\n';
-		yy_no_buffer[1] = yy_no_buffer[2] = YY_END_OF_BUFFER_CHAR;
+		yy_no_buffer[1] = yy_no_buffer[2] = yy_no_buffer[3] = YY_END_OF_BUFFER_CHAR;
 		yy_c_buf_p = &yy_no_buffer[1];
 		yy_n_chars = 0;
 		}
@@ -763,32 +773,32 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 	}
 
 /* Empties a buffer; its input starts at the beginning of a line. */
-YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_BUFFER_STATE b )
+YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE b )
 	{
 	b->yy_n_chars = 0;
 	b->yy_ch_buf[0] = '\n';
-	b->yy_ch_buf[1] = b->yy_ch_buf[2] = YY_END_OF_BUFFER_CHAR;
+	b->yy_ch_buf[1] = b->yy_ch_buf[2] = b->yy_ch_buf[3] = YY_END_OF_BUFFER_CHAR;
 	b->yy_buf_pos = &b->yy_ch_buf[1];
 	b->yy_at_eof = 0;
 	}
 
 /* A buffer with room for size characters of text and no input yet. */
-YY_@_INTERNAL YY_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int size )
+YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int size )
 	{
-	YY_BUFFER_STATE b;
+	YY_@_BUFFER_STATE b;
 
 	if ( YY_@_REJECTING && size > YY_BUF_SIZE - 1 )
 		size = YY_BUF_SIZE - 1;
 	if ( size < 1 )
 		size = 1;
-	b = (YY_BUFFER_STATE) malloc( sizeof( struct yy_@_buffer_state ) );
+	b = (YY_@_BUFFER_STATE) malloc( sizeof( struct yy_@_buffer_state ) );
 	if ( b )
 		{
-		b->yy_ch_buf = (YY_CHAR *) malloc( (size_t) size + 3 );
+		b->yy_ch_buf = (YY_CHAR *) malloc( (size_t) size + YY_@_EXTRA_PLACES );
 		if ( ! b->yy_ch_buf )
 			{
 			free( b );
-			b = (YY_BUFFER_STATE) 0;
+			b = (YY_@_BUFFER_STATE) 0;
 			}
 		}
 	if ( ! b )
@@ -839,9 +849,9 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
 #endif
 	}
 
-YY_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *file, int size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *file, int size )
 	{
-	YY_BUFFER_STATE b = yy_new_buffer( size );
+	YY_@_BUFFER_STATE b = yy_new_buffer( size );
 
 	if ( b )
 		{
@@ -852,9 +862,9 @@ YY_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *file, int size )
 	}
 
 #ifdef __cplusplus
-YY_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &stream, int size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &stream, int size )
 	{
-	YY_BUFFER_STATE b = yy_new_buffer( size );
+	YY_@_BUFFER_STATE b = yy_new_buffer( size );
 
 	if ( b )
 		{
@@ -870,9 +880,9 @@ YY_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &stream, int size )
 #endif
 
 /* A buffer over a copy of size bytes; it needs no further input. */
-YY_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *bytes, int size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *bytes, int size )
 	{
-	YY_BUFFER_STATE b;
+	YY_@_BUFFER_STATE b;
 
 	if ( size < 0 )
 		size = 0;
@@ -884,8 +894,9 @@ YY_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *bytes, int size )
 		if ( size > 0 )
 			(void) memcpy( &b->yy_ch_buf[1], bytes, (size_t) size );
 		b->yy_n_chars = size;
-		b->yy_ch_buf[size + 1] = b->yy_ch_buf[size + 2] = YY_END_OF_BUFFER_CHAR;
+		b->yy_ch_buf[size + 1] = b->yy_ch_buf[size + 2] = b->yy_ch_buf[size + 3] = YY_END_OF_BUFFER_CHAR;
 		b->yy_at_eof = 1;
+		b->yy_from_memory = 1;
 		}
 	else
 		{ /* more than the state stack of REJECT allows at once */
@@ -895,7 +906,7 @@ YY_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *bytes, int size )
 			free( b->yy_ch_buf );
 			free( b );
 			YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
-			return (YY_BUFFER_STATE) 0;
+			return (YY_@_BUFFER_STATE) 0;
 			}
 		(void) memcpy( b->yy_memory, bytes, (size_t) size );
 		b->yy_memory_size = (size_t) size;
@@ -905,7 +916,7 @@ YY_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *bytes, int size )
 	return b;
 	}
 
-YY_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *text )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *text )
 	{
 	size_t size = strlen( text );
 
@@ -913,7 +924,7 @@ YY_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *text )
 	}
 
 /* Drops what a buffer holds and whatever input it still had. */
-void YY_@_MEMBER(yy_flush_buffer)( YY_BUFFER_STATE b )
+void YY_@_MEMBER(yy_flush_buffer)( YY_@_BUFFER_STATE b )
 	{
 	if ( ! b )
 		return;
@@ -924,7 +935,7 @@ void YY_@_MEMBER(yy_flush_buffer)( YY_BUFFER_STATE b )
 		yy_load_buffer_state();
 	}
 
-void YY_@_MEMBER(yy_switch_to_buffer)( YY_BUFFER_STATE b )
+void YY_@_MEMBER(yy_switch_to_buffer)( YY_@_BUFFER_STATE b )
 	{
 	if ( yy_current_buffer == b || ! b )
 		return;
@@ -941,7 +952,7 @@ void YY_@_MEMBER(yy_switch_to_buffer)( YY_BUFFER_STATE b )
 	yy_did_buffer_switch_on_eof = 1;
 	}
 
-void YY_@_MEMBER(yy_delete_buffer)( YY_BUFFER_STATE b )
+void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE b )
 	{
 	if ( ! b )
 		return;
@@ -949,21 +960,26 @@ void YY_@_MEMBER(yy_delete_buffer)( YY_BUFFER_STATE b )
 		{
 		int attached = yytext == (char *) yy___text;
 
-		yy_current_buffer = (YY_BUFFER_STATE) 0;
+		yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 		yy_load_buffer_state();
 		if ( attached )
+			{ /* yytext is the empty text of no buffer now */
 			yytext = (char *) yy___text;
+			yyleng = 0;
+			}
 		}
 	free( b->yy_memory );
 	free( b->yy_ch_buf );
 	free( b );
 	}
 
-/* A new input in the current buffer (made when there is none). */
+/* A new input in the current buffer (made when there is none). Called
+   from yywrap(), it chooses the next input. */
 void YY_@_MEMBER(yyrestart)( FILE *input_file )
 	{
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 
+	yy_did_buffer_switch_on_eof = 1;
 	if ( ! b )
 		{
 		if ( ! input_file )
@@ -987,8 +1003,9 @@ void YY_@_MEMBER(yyrestart)( FILE *input_file )
 #ifdef __cplusplus
 void YY_@_MEMBER(yyrestart)( std::istream &input_stream )
 	{
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 
+	yy_did_buffer_switch_on_eof = 1;
 	if ( ! b )
 		{
 		yy_current_buffer = yy_create_buffer( input_stream, YY_BUF_SIZE );
@@ -1044,7 +1061,7 @@ int YY_@_MEMBER(yyinput)( void )
    token's text. */
 void YY_@_MEMBER(yyunput)( int c )
 	{
-	YY_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE b = yy_current_buffer;
 
 	if ( ! b )
 		{
@@ -1071,7 +1088,7 @@ void YY_@_MEMBER(yyunput)( int c )
 			b = yy_current_buffer;
 			shift = b->yy_buf_size - yy_n_chars;
 			}
-		(void) memmove( b->yy_ch_buf + shift, b->yy_ch_buf, (size_t) yy_n_chars + 3 );
+		(void) memmove( b->yy_ch_buf + shift, b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
 		yy_n_chars += shift;
 		yy_c_buf_p += shift;
 		}
@@ -1125,7 +1142,7 @@ void YY_@_MEMBER(yy_initialize)( void )
 	yy_init = 1;
 	yy_did_buffer_switch_on_eof = 0;
 	yy_more_pending = yy_more_doing = yy_more_length = 0;
-	yy_current_buffer = (YY_BUFFER_STATE) 0;
+	yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 	yy_text_copy = (char *) 0;
 	yy_text_copy_size = 0;
 	}
@@ -1157,7 +1174,7 @@ void YY_@_MEMBER(yy_fatal_error)( const char *message )
 	}
 #else
 /* Frees the current buffer and returns the scanner to where it started. */
-void yylex_destroy( void )
+int yylex_destroy( void )
 	{
 	yy_delete_buffer( yy_current_buffer );
 	free( yy_text_copy );
@@ -1169,6 +1186,7 @@ void yylex_destroy( void )
 	yyin = yyout = (FILE *) 0;
 	yy_start = 1;
 	yy_init = 1;
+	return 0;
 	}
 
 #ifdef YY_@_OUTPUT_CODE

@@ -53,7 +53,11 @@
 #define YY_GORM_DEFAULT_NAME_lex 1
 %% end of header section 1: the %define lines follow
 
-/* The defaults of the %define words. */
+/* The defaults of the %define words. A scanning routine of the default
+   type has C linkage like the rest of the C interface. */
+#if !defined(YY_@_LEX_RETURN) && !defined(YY_@_LEX_PARAM) && !defined(YY_DECL)
+#define YY_@_LEX_HAS_C_LINKAGE
+#endif
 #if defined(YY_@_GORM_DEBUG) && !defined(YY_@_DEBUG)
 #define YY_@_DEBUG 1
 #endif
@@ -90,6 +94,13 @@ typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
 #define YY_@_LEX YY_@_GLOBAL(lex)
 #endif
 
+/* The C interface has C linkage, so that C and C++ translation units use
+   a scanner compiled in either language (a scanning routine with its own
+   type or YY_DECL keeps the linkage of the language). */
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* The text of the current token (terminated by a NUL) and its length. */
 extern char *YY_@_GLOBAL(text);
 extern int YY_@_GLOBAL(leng);
@@ -101,9 +112,7 @@ extern FILE *YY_@_GLOBAL(out);
 extern int YY_@_GLOBAL(lex_debug);
 
 /* The scanning routine: the next token, 0 at the end of the input. */
-#ifdef YY_DECL
-YY_DECL;
-#else
+#ifdef YY_@_LEX_HAS_C_LINKAGE
 YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
 #endif
 
@@ -117,7 +126,7 @@ void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer);
 void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
 void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
 /* Frees the current buffer and returns the scanner to its first state. */
-void YY_@_GLOBAL(lex_destroy)(void);
+int YY_@_GLOBAL(lex_destroy)(void);
 /* input(), unput(c) and yyless(n) of the actions. */
 int YY_@_GLOBAL(input)(void);
 void YY_@_GLOBAL(unput)(int c);
@@ -128,7 +137,21 @@ int YY_@_GLOBAL(wrap)(void);
 #ifdef YY_@_OUTPUT_CODE
 void YY_@_GLOBAL(echo)(const char *text, int size);
 #endif
+
 #ifdef __cplusplus
+}
+#endif
+
+#ifndef YY_@_LEX_HAS_C_LINKAGE
+#ifdef YY_DECL
+YY_DECL;
+#else
+YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
+#endif
+#endif
+
+#ifdef __cplusplus
+/* C++ streams as input. */
 void YY_@_GLOBAL(restart)(std::istream &input_stream);
 YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
 #endif
@@ -213,7 +236,7 @@ protected:
     YY_@_CHAR *yy___text;
     YY_@_CHAR *yy_c_buf_p;
     YY_@_CHAR yy_hold_char;
-    YY_@_CHAR yy_no_buffer[3];
+    YY_@_CHAR yy_no_buffer[4];
     int yy_n_chars;
     int yy_start;
     int yy_init;

@@ -463,9 +463,15 @@ TEST_F(GenTest, NulStep) {
            "yy_is_jam = (yy_current_state == 11);\n"},
       {"compressed nul bt", 0, emit_nul_step,
        "register YY_CHAR *yy_cp = yy_c_buf_p;\n"
+       "\n" +
+           kCheck0 +
+           "yy_current_state = yy_NUL_trans[yy_current_state];\n"
+           "yy_is_jam = (yy_current_state == 0);\n"},
+      {"compressed nul reject bt", 0, emit_nul_step,
        "\n"
        "yy_current_state = yy_NUL_trans[yy_current_state];\n"
-       "yy_is_jam = (yy_current_state == 0);\n"},
+       "yy_is_jam = (yy_current_state == 0);\n"
+       "*yy_state_ptr++ = yy_current_state;\n"},
   });
 }
 
@@ -703,7 +709,7 @@ TEST_F(AssemblyTest, FullTableWithoutBackupYymoreAndAnchor) {
       "SECTION 9\n",
       "\t\t\t    yy_cp = yy_c_buf_p;\n",
       "SECTION 10\n",
-      "    register YY_CHAR *yy_bp = yy___text;\n\n    yy_current_state = yy_start;\n",
+      "    register YY_CHAR *yy_bp = yy___text + YY_MORE_ADJ;\n\n    yy_current_state = yy_start;\n",
       "SECTION 11\n",
       "\tyy_current_state = yy_nxt[yy_current_state][(*yy_cp ? *yy_cp : 2)];\n",
       "SECTION 12\n",

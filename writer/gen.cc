@@ -343,8 +343,12 @@ void emit_nul_step() {
   if (backtracking) indent_line("register YY_CHAR *yy_cp = yy_c_buf_p;");
   empty_line();
   if (nul_target != nullptr) {
+    // A compressed matcher records a backing-up state before it leaves it;
+    // REJECT stacks the state (0 for the jam) as every other step does.
+    if (compressed_table()) emit_backtrack_check();
     indent_line("yy_current_state = yy_NUL_trans[yy_current_state];");
     indent_line("yy_is_jam = (yy_current_state == 0);");
+    if (options.uses_reject) indent_line("*yy_state_ptr++ = yy_current_state;");
   } else if (full_table()) {
     write_indent();
     fprintf(files.code_file, "yy_current_state = yy_nxt[yy_current_state][%d];\n", nul_class);
@@ -601,7 +605,10 @@ void assemble_output() {
   emit_buffer_end_position();
   code_indent = 1;
   copy_code_skeleton_section();  // 10
-  if (options.beginning_of_line_used) indent_line("register YY_CHAR *yy_bp = yy___text;\n");
+  // The match began after any yymore() text; the line-start test looks at
+  // the character before the match.
+  if (options.beginning_of_line_used)
+    indent_line("register YY_CHAR *yy_bp = yy___text + YY_MORE_ADJ;\n");
   emit_initial_state();
   code_indent = 2;
   copy_code_skeleton_section();  // 11

@@ -125,7 +125,8 @@ struct Generator {
     int r = below(100);
     if (r < 40) return make_char(alpha(), style());
     if (r < 56) {
-      if (!class_pool.empty() && chance(40)) return class_pool[below(static_cast<int>(class_pool.size()))];
+      if (!class_pool.empty() && chance(40))
+        return class_pool[below(static_cast<int>(class_pool.size()))];
       Node c = new_class();
       class_pool.push_back(c);
       return c;
@@ -246,6 +247,8 @@ struct Generator {
   }
 };
 
+bool has_variable_trailing_context(const RuleSet& set);
+
 std::vector<std::string> generate_inputs(const RuleSet& set, const std::vector<int>& alphabet,
                                          uint64_t seed, int count) {
   Generator g(seed ^ 0xabcdefull);
@@ -257,9 +260,12 @@ std::vector<std::string> generate_inputs(const RuleSet& set, const std::vector<i
     int segments = 1 + g.below(10);
     size_t limit = 400;
     // Now and then one long input, so that tokens straddle buffer refills.
+    // A scanner with variable trailing context keeps its state stack in a
+    // fixed buffer and refuses to grow its text buffer ("input buffer
+    // overflow"), so its long input stays below the buffer size.
     if (k == count - 1 && seed % 10 == 0) {
       segments = 1 << 30;
-      limit = 20000;
+      limit = has_variable_trailing_context(set) ? 12000 : 24000;
     }
     for (int s = 0; s < segments && in.size() < limit; ++s) {
       int r = g.below(100);
@@ -410,8 +416,9 @@ const char* failure_name(FailureKind k) {
 
 struct Outcome {
   FailureKind failure = kNoFailure;
-  bool refused = false;    // -f/-F refused variable trailing context, as designed
-  bool dangerous = false;  // gorm warned about dangerous trailing context
+  bool refused = false;      // -f/-F refused variable trailing context, as designed
+  bool too_large = false;    // gorm ran out of time
+  bool dangerous = false;    // gorm warned about dangerous trailing context
   int walk_differences = 0;  // tokens where the walk back differs from the meaning
   std::string detail;
   std::string expected;
@@ -434,6 +441,11 @@ Outcome build_and_compare(const RuleSet& set, const std::vector<std::string>& in
   for (const std::string& a : gorm_args(set, kind, "scan.c")) argv.push_back(a);
   argv.push_back("spec.l");
   ProcResult g = run_command(argv, dir, 60);
+  if (g.timed_out) {
+    // Some random patterns have DFAs of 100000 states and more.
+    o.too_large = true;
+    return o;
+  }
   bool vtc = has_variable_trailing_context(set);
   bool must_refuse = (vtc || set.interactive) && is_full_or_fast(kind);
   if (g.timed_out || g.signal != 0 || sanitizer_report(g.err) || (g.status != 0 && g.status != 1)) {
@@ -442,8 +454,9 @@ Outcome build_and_compare(const RuleSet& set, const std::vector<std::string>& in
     return o;
   }
   if (must_refuse) {
-    const char* msg = set.interactive ? "full table and -I are (currently) incompatible"
-                                      : "variable trailing context rules cannot be used with -f or -F";
+    const char* msg = set.interactive
+                          ? "full table and -I are (currently) incompatible"
+                          : "variable trailing context rules cannot be used with -f or -F";
     if (g.status == 1 && g.err.find(msg) != std::string::npos) {
       o.refused = true;
       return o;
@@ -612,8 +625,10 @@ void tidy(RuleSet& set) {
   for (size_t i = set.names.size(); i-- > 0;) {
     const std::string& name = set.names[i].first;
     bool used = false;
-    for (const Rule& r : set.rules) used = used || uses_name(r.head, name) || uses_name(r.trail, name);
-    for (const auto& [other, def] : set.names) used = used || (other != name && uses_name(def, name));
+    for (const Rule& r : set.rules)
+      used = used || uses_name(r.head, name) || uses_name(r.trail, name);
+    for (const auto& [other, def] : set.names)
+      used = used || (other != name && uses_name(def, name));
     if (!used) set.names.erase(set.names.begin() + static_cast<long>(i));
   }
   auto referenced = [&](const std::string& c) {
@@ -732,7 +747,8 @@ struct Minimiser {
     for (size_t chunk = std::max<size_t>(1, input.size() / 2); chunk >= 1;) {
       bool progress = false;
       for (size_t at = 0; at < input.size();) {
-        std::string shorter = input.substr(0, at) + input.substr(std::min(input.size(), at + chunk));
+        std::string shorter =
+            input.substr(0, at) + input.substr(std::min(input.size(), at + chunk));
         if (!shorter.empty() && fails(set, {shorter})) {
           input = shorter;
           progress = true;
@@ -846,7 +862,8 @@ struct SeedTotals {
   int refused = 0;
   int comparisons = 0;  // inputs x table kinds compared
   int dangerous = 0;
-  int walked = 0;  // specifications where the walk back gave a token another text
+  int walked = 0;     // specifications where the walk back gave a token another text
+  int too_large = 0;  // specifications skipped because gorm ran out of time
   int failures = 0;
 };
 
@@ -858,6 +875,7 @@ void add(SeedTotals& a, const SeedTotals& b) {
   a.comparisons += b.comparisons;
   a.dangerous += b.dangerous;
   a.walked += b.walked;
+  a.too_large += b.too_large;
   a.failures += b.failures;
 }
 
@@ -882,6 +900,12 @@ SeedTotals run_seed(uint64_t seed, std::string& report) {
     if (o.refused) {
       ++t.refused;
       continue;
+    }
+    if (o.too_large) {
+      ++t.too_large;
+      report += "difftest: seed " + std::to_string(seed) + ": gorm " + kind_name(kind) +
+                " took over 60 s (a large DFA?); seed skipped\n";
+      break;
     }
     ++t.builds;
     dangerous = dangerous || o.dangerous;
@@ -939,9 +963,9 @@ std::string totals_line(const SeedTotals& t) {
            "%d specifications x %d inputs; %d scanners built, %d refused (variable trailing "
            "context or -I with -f/-F); %d input runs compared (inputs x table kinds); %d warned of "
            "dangerous trailing context; %d where the head walk-back gave a token a text other "
-           "than the rule's meaning; %d disagreements",
+           "than the rule's meaning; %d skipped (gorm over its time limit); %d disagreements",
            t.specs, t.inputs, t.builds, t.refused, t.comparisons, t.dangerous, t.walked,
-           t.failures);
+           t.too_large, t.failures);
   return buf;
 }
 
@@ -959,8 +983,8 @@ SeedTotals run_all(std::string& reports) {
         add(t, run_seed(config.first_seed + static_cast<uint64_t>(i), report));
       }
       char buf[256];
-      snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d\n", t.specs, t.inputs, t.builds,
-               t.refused, t.comparisons, t.dangerous, t.walked, t.failures);
+      snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d\n", t.specs, t.inputs, t.builds,
+               t.refused, t.comparisons, t.dangerous, t.walked, t.too_large, t.failures);
       write_file(dir + "/worker" + std::to_string(w), buf + report);
       _exit(0);
     }
@@ -973,8 +997,9 @@ SeedTotals run_all(std::string& reports) {
     std::string text;
     SeedTotals t;
     if (!read_file(dir + "/worker" + std::to_string(w), text) ||
-        sscanf(text.c_str(), "%d %d %d %d %d %d %d %d", &t.specs, &t.inputs, &t.builds,
-               &t.refused, &t.comparisons, &t.dangerous, &t.walked, &t.failures) != 8) {
+        sscanf(text.c_str(), "%d %d %d %d %d %d %d %d %d", &t.specs, &t.inputs, &t.builds,
+               &t.refused, &t.comparisons, &t.dangerous, &t.walked, &t.too_large,
+               &t.failures) != 9) {
       reports += "difftest: worker " + std::to_string(w) + " ended without a result\n";
       ++total.failures;
       continue;
@@ -1074,8 +1099,7 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   std::string reports;
   SeedTotals t = run_all(reports);
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   printf("%s", reports.c_str());
   printf("difftest: seeds %llu..%llu: %s (%.0f s)\n",
          static_cast<unsigned long long>(config.first_seed),

@@ -57,8 +57,8 @@ class Oracle {
 
  private:
   struct CompiledRule {
-    regex_t full;  // ^(head)(trail), anchored at the position
-    regex_t head;  // ^(head)$
+    regex_t full;   // ^(head)(trail), anchored at the position
+    regex_t head;   // ^(head)$
     regex_t trail;  // ^(trail)$
     bool has_trail = false;
     bool walk_back = false;

@@ -497,9 +497,8 @@ bool variable_trailing_rule(const RuleSet& set, size_t i) {
   const Rule& r = set.rules[i];
   if (!r.has_trail && !r.eol) return false;
   if (i > 0 && set.rules[i - 1].bar_action) return true;
-  int head = fixed_length(r.head, set);
-  if (r.eol) return head < 0;
-  return head <= 0 && fixed_length(r.trail, set) < 0;
+  if (r.eol) return false;  // the newline is given back, whatever the head
+  return fixed_length(r.head, set) <= 0 && fixed_length(r.trail, set) < 0;
 }
 
 int node_count(const Node& node) {
@@ -601,9 +600,7 @@ struct PosixParser {
     if (error.empty()) error = why;
   }
 
-  bool at_group_close() const {
-    return basic ? (peek() == '\\' && peek(1) == ')') : peek() == ')';
-  }
+  bool at_group_close() const { return basic ? (peek() == '\\' && peek(1) == ')') : peek() == ')'; }
   bool at_alternation() const { return !basic && peek() == '|'; }
 
   Node parse_alternation(bool top) {
@@ -704,8 +701,8 @@ struct PosixParser {
       if (c == '*') kind = kStar;
       if (!basic && c == '+') kind = kPlus;
       if (!basic && c == '?') kind = kOpt;
-      bool interval = basic ? (c == '\\' && peek(1) == '{') : (c == '{' && peek(1) >= '0' &&
-                                                                 peek(1) <= '9');
+      bool interval =
+          basic ? (c == '\\' && peek(1) == '{') : (c == '{' && peek(1) >= '0' && peek(1) <= '9');
       if (kind == kChar && !interval) return atom;
       if (repeated) {
         fail("stacked repetition operators (undefined; minimal-match syntax)");
@@ -818,7 +815,8 @@ struct PosixParser {
         {"punct", [](int c) { return (c > 32 && c < 127 && !is_ascii_alnum(c)) ? 1 : 0; }},
         {"space", [](int c) { return (c == ' ' || (c >= 9 && c <= 13)) ? 1 : 0; }},
         {"upper", [](int c) { return (c >= 'A' && c <= 'Z') ? 1 : 0; }},
-        {"xdigit", [](int c) {
+        {"xdigit",
+         [](int c) {
            return ((c >= '0' && c <= '9') || ((c | 32) >= 'a' && (c | 32) <= 'f')) ? 1 : 0;
          }},
     };

@@ -61,9 +61,9 @@ struct Rule {
   Node head;
   bool has_trail = false;  // head "/" trail
   Node trail;
-  bool eol = false;         // "$"
-  bool bar_action = false;  // the action is "|" (the next rule's action)
-  std::string begin;        // start condition the action enters; empty for none
+  bool eol = false;           // "$"
+  bool bar_action = false;    // the action is "|" (the next rule's action)
+  std::string begin;          // start condition the action enters; empty for none
   std::string spacing = " ";  // blanks between pattern and action
 };
 
@@ -104,9 +104,9 @@ CharSet matched_chars(const Node& node, bool fold);
 int fixed_length(const Node& node, const RuleSet& set);
 bool nullable(const Node& node, const RuleSet& set);
 
-// Whether rule i is a variable trailing-context rule for the generator: its
-// trailing part ("/" or "$") follows a head of varying length and, for "/",
-// the trail varies too; or it follows a rule whose action is "|".
+// Whether rule i is a variable trailing-context rule for the generator: head
+// and trail of a "/" both vary, or the rule has "/" or "$" and follows a rule
+// whose action is "|".
 bool variable_trailing_rule(const RuleSet& set, size_t i);
 int node_count(const Node& node);
 

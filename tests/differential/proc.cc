@@ -35,8 +35,8 @@ ProcResult run_command(const std::vector<std::string>& argv, const std::string& 
                        int timeout_seconds) {
   ProcResult result;
   static int serial = 0;
-  std::string base = directory + "/.proc" + std::to_string(getpid()) + "-" +
-                     std::to_string(++serial);
+  std::string base =
+      directory + "/.proc" + std::to_string(getpid()) + "-" + std::to_string(++serial);
   std::string out_path = base + ".out";
   std::string err_path = base + ".err";
   pid_t pid = fork();
