@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build dependencies of gorm with apt-get when any is missing:
-# cmake, ninja, a C and C++ compiler, bison and GoogleTest.
+# cmake, ninja, the C and C++ compilers (gcc and clang), bison and GoogleTest.
 set -euo pipefail
 
 missing=()
@@ -8,6 +8,7 @@ command -v cmake >/dev/null || missing+=(cmake)
 command -v ninja >/dev/null || missing+=(ninja-build)
 command -v gcc >/dev/null || missing+=(gcc)
 command -v g++ >/dev/null || missing+=(g++)
+command -v clang >/dev/null || missing+=(clang)
 command -v bison >/dev/null || missing+=(bison)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 

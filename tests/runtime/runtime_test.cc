@@ -745,17 +745,15 @@ TEST(Runtime, TwoScannersInOneProgram) {
   for (const Compiler& c : runtime_test::compilers()) {
     bool is_c = c.language == Language::C;
     if (is_c) {
-      builds.push_back(
-          runtime_test::make_build(one, c, index, {"one.c", "two.c", "main.c"},
-                                   "both_c" + std::to_string(index), "-O1"));
+      builds.push_back(runtime_test::make_build(one, c, index, {"one.c", "two.c", "main.c"},
+                                                "both_c" + std::to_string(index), "-O1"));
       for (const char* h : {"one.h", "two.h"})
         builds.push_back(
             runtime_test::make_build(one, c, index, {std::string("alone_") + h + ".c"}, "", ""));
       must_fail.push_back(runtime_test::make_build(one, c, index, {"alone_alpha.h.c"}, "", ""));
     } else {
-      builds.push_back(
-          runtime_test::make_build(one, c, index, {"one.c", "two.c", "main.c"},
-                                   "both_cxx" + std::to_string(index), "-O1"));
+      builds.push_back(runtime_test::make_build(one, c, index, {"one.c", "two.c", "main.c"},
+                                                "both_cxx" + std::to_string(index), "-O1"));
       builds.push_back(runtime_test::make_build(one, c, index, {"alpha.cc", "beta.cc", "main.cc"},
                                                 "classes" + std::to_string(index), "-O1"));
       for (const char* h : {"one.h", "two.h", "alpha.h", "beta.h"})
@@ -782,8 +780,8 @@ TEST(Runtime, TwoScannersInOneProgram) {
       // Builds run in parallel in one directory: each keeps its own objects.
       const std::string o = b.binary + "_";
       b.command = scanner + " one.c -o " + o + "one.o && " + scanner + " two.c -o " + o +
-                  "two.o && " + program + " main.c -o " + o + "main.o && " + cxx->command +
-                  " -o " + b.binary + " " + o + "one.o " + o + "two.o " + o + "main.o";
+                  "two.o && " + program + " main.c -o " + o + "main.o && " + cxx->command + " -o " +
+                  b.binary + " " + o + "one.o " + o + "two.o " + o + "main.o";
       builds.push_back(b);
     }
   }
@@ -795,8 +793,9 @@ TEST(Runtime, TwoScannersInOneProgram) {
     Execution e = runtime_test::execute(b, "");
     EXPECT_EQ(runtime_test::sanitizer_report(e.err), "") << b.label;
     EXPECT_EQ(e.status, 0) << b.label;
-    EXPECT_EQ(e.out, b.binary.rfind("classes", 0) == 0 ? "alpha:1:abc alpha:1:de beta:2:7 beta:2:88 "
-                                           : "one:1:abc one:1:de two:2:7 two:2:88 ")
+    EXPECT_EQ(e.out, b.binary.rfind("classes", 0) == 0
+                         ? "alpha:1:abc alpha:1:de beta:2:7 beta:2:88 "
+                         : "one:1:abc one:1:de two:2:7 two:2:88 ")
         << b.label;
   }
   for (const Build& b : must_fail) {
