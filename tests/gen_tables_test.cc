@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "gormdefs.h"
 #include "capture.h"
+#include "gormdefs.h"
 
 namespace {
 
@@ -413,8 +413,8 @@ TEST_F(GenTablesTest, RejectTraceShowsTheNumbersAsStored) {
 
 // A compressed scanner of `states` states that all jam, whose packed table
 // ends at `end`: only the array headers matter.
-void set_jamming_dfa(int states, int end) {
-  allocate_dfa_store(states + 10);
+void set_jamming_dfa(int states, int end, int templates = 1) {
+  allocate_dfa_store(states + templates + 10);
   allocate_next_check(end + 10);
   dfa_count = states;
   end_buffer_state = 1;
@@ -424,35 +424,39 @@ void set_jamming_dfa(int states, int end) {
   jam_base = 1;
   row_base[jam_state] = jam_base;
   row_default[jam_state] = 0;
-  template_count = 1;
+  template_count = templates;
   table_end = end;
 }
 
+// yy_base holds offsets into the packed table, yy_nxt states of the DFA, and
+// yy_def and yy_chk state numbers that run on through the templates.
 TEST_F(GenTablesTest, LongHeadersOnlyAboveTheShortLimit) {
   struct Case {
-    int states, end;
-    const char *base_def, *nxt_chk;
+    int states, end, templates;
+    const char *base, *def, *nxt, *chk;
   } cases[] = {
-      {5, 32766, "short", "short"},
-      {5, 32767, "long", "short"},
-      {32766, 20, "short", "short"},
-      {32767, 20, "short", "long"},
+      {5, 32766, 1, "short", "short", "short", "short"},
+      {5, 32767, 1, "long", "long", "short", "short"},
+      {32766, 20, 1, "short", "short", "short", "short"},
+      {32767, 20, 1, "short", "long", "long", "long"},
+      {20000, 20, 12767, "short", "short", "short", "short"},
+      {20000, 20, 12768, "short", "long", "short", "long"},
   };
   options.opt_equiv_classes = 0;
   options.opt_meta_equiv_classes = 0;
   for (const Case& c : cases) {
     Capture out;
     files.code_file = out.stream;
-    set_jamming_dfa(c.states, c.end);
+    set_jamming_dfa(c.states, c.end, c.templates);
     emit_compressed_tables();
     std::string text = out.text();
-    std::string where = std::to_string(c.states) + " states, end " + std::to_string(c.end);
+    std::string where = std::to_string(c.states) + " states, end " + std::to_string(c.end) + ", " +
+                        std::to_string(c.templates) + " templates";
     EXPECT_EQ(header_of(text, "yy_accept"), "static const short int yy_accept") << where;
-    for (const char* name : {"yy_base", "yy_def"})
-      EXPECT_EQ(header_of(text, name), std::string("static const ") + c.base_def + " int " + name)
-          << where;
-    for (const char* name : {"yy_nxt", "yy_chk"})
-      EXPECT_EQ(header_of(text, name), std::string("static const ") + c.nxt_chk + " int " + name)
+    const std::pair<const char*, const char*> expected[] = {
+        {"yy_base", c.base}, {"yy_def", c.def}, {"yy_nxt", c.nxt}, {"yy_chk", c.chk}};
+    for (const auto& [name, type] : expected)
+      EXPECT_EQ(header_of(text, name), std::string("static const ") + type + " int " + name)
           << where;
     EXPECT_EQ(elements_of(text, "yy_chk").size(), static_cast<size_t>(c.end + 1)) << where;
     EXPECT_EQ(elements_of(text, "yy_accept").size(), static_cast<size_t>(c.states + 2)) << where;

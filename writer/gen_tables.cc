@@ -24,6 +24,12 @@ const char* table_header(int largest) {
   return largest > SHORT_LIMIT ? LONG_ARRAY_HEADER : SHORT_ARRAY_HEADER;
 }
 
+// For a table of state numbers whose largest is `last_state`: a short holds
+// them up to the jam state of a DFA of SHORT_LIMIT states. The templates are
+// states too (past the jam state), so yy_def and yy_chk hold numbers up to
+// the last template even when dfa_count is small.
+const char* state_table_header(int last_state) { return table_header(last_state - 1); }
+
 // Readable grid of the class of every character code, eight columns wide,
 // read top to bottom.
 void dump_equivalence_classes() {
@@ -140,7 +146,9 @@ void emit_base_table(int last_row) {
 }
 
 void emit_default_table(int last_row) {
-  fprintf(files.code_file, table_header(table_end), "yy_def", last_row + 1);
+  const char* header =
+      table_end > SHORT_LIMIT ? table_header(table_end) : state_table_header(last_row);
+  fprintf(files.code_file, header, "yy_def", last_row + 1);
   for (int i = 1; i <= last_row; ++i) emit_entry(row_default[i]);
   end_table();
 }
@@ -155,8 +163,8 @@ void emit_next_table() {
   end_table();
 }
 
-void emit_check_table() {
-  fprintf(files.code_file, table_header(dfa_count), "yy_chk", table_end + 1);
+void emit_check_table(int last_row) {
+  fprintf(files.code_file, state_table_header(last_row), "yy_chk", table_end + 1);
   for (int i = 1; i <= table_end; ++i) {
     if (check_entries[i] == 0) ++empty_table_entries;
     emit_entry(check_entries[i]);
@@ -280,7 +288,7 @@ void emit_compressed_tables() {
   emit_base_table(last_row);
   emit_default_table(last_row);
   emit_next_table();
-  emit_check_table();
+  emit_check_table(last_row);
 }
 
 // Writes yy_transition, yy_start_state_list and yy_ec; see note [Fast table

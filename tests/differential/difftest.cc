@@ -46,6 +46,7 @@ struct Config {
   int jobs = 1;
   int inputs = 6;
   int minimize_budget = 400;
+  int minimize_seconds = 240;
   bool keep = false;
   bool verbose = false;
   std::vector<std::string> kinds = kAllKinds;
@@ -780,8 +781,7 @@ struct Minimiser {
 // Spells every character of the rule set printably, so that a reproduction
 // fits into a here-document.
 void printable_spelling(Node& n) {
-  auto printable = [](int c) { return c >= 32 && c < 127; };
-  if (n.kind == kChar && !printable(n.ch)) n.style = 2;
+  n.style |= kPrintableStyle;
   for (Node& k : n.kids) printable_spelling(k);
 }
 
@@ -917,7 +917,7 @@ SeedTotals run_seed(uint64_t seed, std::string& report) {
     ++t.failures;
     // Keep only the inputs that fail, then shrink the rule set and the input.
     Minimiser m{kind, dir, o.failure, config.minimize_budget,
-                std::chrono::steady_clock::now() + std::chrono::seconds(240)};
+                std::chrono::steady_clock::now() + std::chrono::seconds(config.minimize_seconds)};
     RuleSet small = set;
     std::vector<std::string> failing;
     if (o.failure == kMismatch || o.failure == kRunFailure) {
@@ -1023,6 +1023,7 @@ void usage() {
       "  --cc CC               C compiler for the scanners\n"
       "  --cflag FLAG          extra flag for compiling scanners (repeatable)\n"
       "  --minimize-budget N   scanner builds a minimisation may use (default 400)\n"
+      "  --minimize-seconds N  time a minimisation may take (default 240)\n"
       "  --show SEED           print the specification and inputs of a seed\n"
       "  --keep --verbose\n");
 }
@@ -1084,6 +1085,8 @@ int main(int argc, char** argv) {
       config.cflags.push_back(value());
     } else if (a == "--minimize-budget") {
       config.minimize_budget = atoi(value().c_str());
+    } else if (a == "--minimize-seconds") {
+      config.minimize_seconds = atoi(value().c_str());
     } else if (a == "--show") {
       return show_seed(strtoull(value().c_str(), nullptr, 10));
     } else if (a == "--keep") {

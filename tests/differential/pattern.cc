@@ -58,6 +58,7 @@ std::string backslash_form(int c, bool in_definition) {
 // at octal, which always works. Octal always has three digits and hex two,
 // so a digit that follows is never taken into the escape.
 std::string spell(int c, uint32_t form, bool plain_ok, bool in_definition) {
+  if ((form & kPrintableStyle) && (c < 32 || c >= 127)) plain_ok = false;
   for (uint32_t f = form % 4;; f = (f + 1) % 4) {
     if (f == 0 && plain_ok) return std::string(1, static_cast<char>(c));
     if (f == 1) {
@@ -116,8 +117,9 @@ std::string class_text(const Node& node) {
     bool first = i == 0;
     bool last = i + 1 == pieces.size();
     auto [lo, hi] = pieces[i];
-    uint32_t f1 = rng() % 8 < 6 ? 0 : static_cast<uint32_t>(rng());
-    uint32_t f2 = rng() % 8 < 6 ? 0 : static_cast<uint32_t>(rng());
+    uint32_t printable = node.style & kPrintableStyle;
+    uint32_t f1 = (rng() % 8 < 6 ? 0 : static_cast<uint32_t>(rng())) | printable;
+    uint32_t f2 = (rng() % 8 < 6 ? 0 : static_cast<uint32_t>(rng())) | printable;
     if (lo == hi) {
       out += spell_class_char(lo, f1, first, last, node.negated);
     } else {
@@ -144,14 +146,15 @@ struct SpecWriter {
 
   void write_char(int c, uint32_t style) {
     uint32_t form = style % 5;
+    uint32_t printable = style & kPrintableStyle;
     if (form == 4) {
-      out += "\"" + spell(c, style >> 3, plain_in_quotes(c), in_definition) + "\"";
+      out += "\"" + spell(c, (style >> 3) | printable, plain_in_quotes(c), in_definition) + "\"";
       return;
     }
     bool plain = plain_in_pattern(c);
     // "^" and "%" are ordinary characters except at the start of a line.
     if (c == '^' || c == '%') plain = out.size() != line_start_at;
-    out += spell(c, form | (style & 8), plain, in_definition);
+    out += spell(c, form | (style & 8) | printable, plain, in_definition);
   }
 
   void write(const Node& node) {
@@ -164,7 +167,7 @@ struct SpecWriter {
         Rng rng(node.style);
         for (unsigned char c : node.text) {
           uint32_t form = rng() % 4 == 0 ? static_cast<uint32_t>(rng()) : 0;
-          out += spell(c, form, plain_in_quotes(c), in_definition);
+          out += spell(c, form | (node.style & kPrintableStyle), plain_in_quotes(c), in_definition);
         }
         out += "\"";
         break;

@@ -17,6 +17,8 @@ namespace gormdiff {
 using CharSet = std::bitset<256>;
 using Rng = std::mt19937_64;
 
+constexpr uint32_t kPrintableStyle = 1u << 31;
+
 enum NodeKind {
   kChar,    // one character, `ch`
   kSet,     // a bracketed class: `members` as written, `negated`
@@ -44,7 +46,8 @@ struct Node {
   int hi = 0;
   bool exact = false;
   // How the node is spelled in specification text: the escape form of a
-  // character, the layout of a class (ranges, order, member spellings).
+  // character, the layout of a class (ranges, order, member spellings);
+  // with kPrintableStyle no character outside printable ASCII stands plain.
   uint32_t style = 0;
   std::vector<Node> kids;
 };
