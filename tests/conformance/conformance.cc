@@ -23,20 +23,9 @@
 namespace gormdiff {
 namespace {
 
-#ifndef GORM_BINARY
-#define GORM_BINARY "gorm"
-#endif
-#ifndef GORM_SKELETON_SOURCE_DIR
-#define GORM_SKELETON_SOURCE_DIR "skeleton"
-#endif
-#ifndef SCANNER_CC
-#define SCANNER_CC "cc"
-#endif
 #ifndef POSIX_VECTOR_DIR
 #define POSIX_VECTOR_DIR "posix-vectors"
 #endif
-
-const std::vector<std::string> kAllKinds = {"", "-Ce", "-Cm", "-C", "-f", "-Cfe", "-F", "-CFe"};
 
 struct Config {
   std::string data = POSIX_VECTOR_DIR;
@@ -472,12 +461,7 @@ int main(int argc, char** argv) {
     if (a == "--data") {
       config.data = value();
     } else if (a == "--kinds") {
-      config.kinds.clear();
-      std::string v = value() + ",";
-      for (size_t at = 0, comma; (comma = v.find(',', at)) != std::string::npos; at = comma + 1) {
-        std::string k = v.substr(at, comma - at);
-        config.kinds.push_back(k == "default" ? "" : k);
-      }
+      config.kinds = parse_kinds(value());
     } else if (a == "--gorm") {
       config.gorm = value();
     } else if (a == "--skeleton-dir") {

@@ -23,19 +23,6 @@
 namespace gormdiff {
 namespace {
 
-#ifndef GORM_BINARY
-#define GORM_BINARY "gorm"
-#endif
-#ifndef GORM_SKELETON_SOURCE_DIR
-#define GORM_SKELETON_SOURCE_DIR "skeleton"
-#endif
-#ifndef SCANNER_CC
-#define SCANNER_CC "cc"
-#endif
-
-// The table kinds every rule set is generated with; "" is the default (-Cem).
-const std::vector<std::string> kAllKinds = {"", "-Ce", "-Cm", "-C", "-f", "-Cfe", "-F", "-CFe"};
-
 struct Config {
   std::string gorm = GORM_BINARY;
   std::string skeleton_dir = GORM_SKELETON_SOURCE_DIR;
@@ -1069,12 +1056,7 @@ int main(int argc, char** argv) {
     } else if (a == "--inputs") {
       config.inputs = std::max(1, atoi(value().c_str()));
     } else if (a == "--kinds") {
-      config.kinds.clear();
-      std::string v = value() + ",";
-      for (size_t at = 0, comma; (comma = v.find(',', at)) != std::string::npos; at = comma + 1) {
-        std::string k = v.substr(at, comma - at);
-        config.kinds.push_back(k == "default" ? "" : k);
-      }
+      config.kinds = parse_kinds(value());
     } else if (a == "--gorm") {
       config.gorm = value();
     } else if (a == "--skeleton-dir") {

@@ -136,4 +136,16 @@ std::string shell_printf_word(const std::string& bytes) {
   return out + "'";
 }
 
+const std::vector<std::string> kAllKinds = {"", "-Ce", "-Cm", "-C", "-f", "-Cfe", "-F", "-CFe"};
+
+std::vector<std::string> parse_kinds(const std::string& list) {
+  std::vector<std::string> kinds;
+  std::string v = list + ",";
+  for (size_t at = 0, comma; (comma = v.find(',', at)) != std::string::npos; at = comma + 1) {
+    std::string k = v.substr(at, comma - at);
+    kinds.push_back(k == "default" ? "" : k);
+  }
+  return kinds;
+}
+
 }  // namespace gormdiff

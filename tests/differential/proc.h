@@ -1,12 +1,31 @@
-// Running a command with its output captured and a time limit, and small
-// file helpers, for the differential tester and the conformance runner.
+// Running a command with its output captured and a time limit, small file
+// helpers, and the settings shared by the differential tester and the
+// conformance runner.
 #ifndef GORM_TESTS_DIFFERENTIAL_PROC_H
 #define GORM_TESTS_DIFFERENTIAL_PROC_H
 
 #include <string>
 #include <vector>
 
+// Where the tools find gorm, the skeletons and the C compiler unless the
+// build or the command line says otherwise.
+#ifndef GORM_BINARY
+#define GORM_BINARY "gorm"
+#endif
+#ifndef GORM_SKELETON_SOURCE_DIR
+#define GORM_SKELETON_SOURCE_DIR "skeleton"
+#endif
+#ifndef SCANNER_CC
+#define SCANNER_CC "cc"
+#endif
+
 namespace gormdiff {
+
+// The table kinds every scanner is generated with; "" is the default (-Cem).
+extern const std::vector<std::string> kAllKinds;
+
+// The kinds of a comma-separated --kinds value; "default" stands for "".
+std::vector<std::string> parse_kinds(const std::string& list);
 
 struct ProcResult {
   int status = -1;  // exit status, -1 when the process did not exit
