@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "gormdefs.h"
 
@@ -157,12 +158,59 @@ void enter_accepting(int d, const int* accepts, int nacc) {
 
 }  // namespace
 
+// note [State index]
+//
+// Looking a closed set up among all states one by one made the construction
+// quadratic in the number of states. The states are therefore chained by the
+// low bits of their hash: each bucket lists its states in ascending number,
+// so a lookup meets the states of equal hash in the same order as a walk
+// over the whole store would and keeps the collision counts the same. The
+// index follows the store lazily: states numbered after the last indexed
+// one are added before a lookup, and a store that shrank (a new run) is
+// indexed afresh.
+
+namespace {
+
+std::vector<int> bucket_head, bucket_tail;  // per bucket: first and last state, 0 if none
+std::vector<int> chain_next;                // per state: next state of its bucket, 0 if none
+int indexed_states = 0;                     // states 1 .. indexed_states are in the index
+
+size_t bucket_of(int hash) { return static_cast<unsigned>(hash) & (bucket_head.size() - 1); }
+
+void index_state(int d) {
+  if (static_cast<size_t>(d) >= chain_next.size()) chain_next.resize(2 * static_cast<size_t>(d) + 1);
+  chain_next[d] = 0;
+  size_t b = bucket_of(set_hash[d]);
+  if (bucket_tail[b] == 0)
+    bucket_head[b] = d;
+  else
+    chain_next[bucket_tail[b]] = d;
+  bucket_tail[b] = d;
+}
+
+// Brings the index up to states 1 .. dfa_count, rebuilding it when the store
+// shrank or the buckets grew too full.
+void sync_index() {
+  size_t wanted = bucket_head.empty() ? 1024 : bucket_head.size();
+  while (wanted < 2 * static_cast<size_t>(dfa_count)) wanted *= 2;
+  if (dfa_count < indexed_states || wanted != bucket_head.size()) {
+    bucket_head.assign(wanted, 0);
+    bucket_tail.assign(wanted, 0);
+    indexed_states = 0;
+  }
+  while (indexed_states < dfa_count) index_state(++indexed_states);
+}
+
+}  // namespace
+
 // Finds the DFA state of the closed set, creating it when no equal one
 // exists; returns 1 for a new state. The set is sorted in place, at most once
 // and only when a state with the same hash and size has to be compared.
+// See note [State index].
 int snstods(int* set, int n, const int* accepts, int nacc, int hash, int& state) {
+  sync_index();
   bool sorted = false;
-  for (int i = 1; i <= dfa_count; ++i) {
+  for (int i = bucket_head[bucket_of(hash)]; i != 0; i = chain_next[i]) {
     if (set_hash[i] != hash) continue;
     if (set_size[i] != n) {
       ++hash_collisions_saved;

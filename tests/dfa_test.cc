@@ -251,6 +251,12 @@ TEST_F(DfaLookup, StateAtCapacityGrowsEveryArray) {
   }
   EXPECT_EQ(INITIAL_DFA_CAPACITY + DFA_GROWTH, dfa_capacity);
   EXPECT_EQ(growths + 1, array_growths);
+  for (int i : {1, 7, 513, INITIAL_DFA_CAPACITY}) {  // still found after the index grew
+    int set[] = {0, i};
+    int state = 0;
+    EXPECT_EQ(0, snstods(set, 1, accepts, 0, i, state));
+    EXPECT_EQ(i, state);
+  }
   int last = dfa_capacity - 1;  // every array must hold it now (the sanitizer checks)
   nul_target[last] = row_base[last] = row_default[last] = set_size[last] = set_hash[last] = 0;
   accept_count[last] = 0;

@@ -25,6 +25,23 @@ constexpr int LINES_PER_GROUP = 10;
 constexpr int PAIR_COLUMNS = 15;
 constexpr int PAIR_LINE_LIMIT = 75;
 
+// Writes `value` right-aligned in at least `width` columns, as "%*d" would:
+// full tables run to millions of elements, and formatting them through
+// fprintf took most of the run.
+void write_padded(int value, int width) {
+  char text[24];
+  char* end = text + sizeof text;
+  char* p = end;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  while (end - p < width) *--p = ' ';
+  fwrite(p, 1, static_cast<size_t>(end - p), files.code_file);
+}
+
 }  // namespace
 
 // note [Array layout]
@@ -54,7 +71,7 @@ void emit_entry(int value) {
   }
   fputs(entries_on_line == 0 ? "    " : ",", files.code_file);
   ++entries_on_line;
-  fprintf(files.code_file, "%5d", value);
+  write_padded(value, 5);
 }
 
 void end_table() {
@@ -66,7 +83,10 @@ void end_table() {
 
 // See note [Array layout].
 void emit_transition_pair(int verify, int next) {
-  fprintf(files.code_file, "%7d, %5d,", verify, next);
+  write_padded(verify, 7);
+  fputs(", ", files.code_file);
+  write_padded(next, 5);
+  fputc(',', files.code_file);
   entries_on_line += PAIR_COLUMNS;
   if (entries_on_line < PAIR_LINE_LIMIT) return;
   fputc('\n', files.code_file);
