@@ -5,6 +5,7 @@
 #define GORM_GORMDEFS_H
 
 #include <cstdio>
+#include <cstdlib>
 
 // ---------------------------------------------------------------- constants
 
@@ -92,6 +93,13 @@ extern FILE* error_stream;        // standard error
 extern char* run_start_text;      // time text taken when the run started
 
 void start_run(int argc, char** argv);
+// Releases everything a run allocated, closes what it left open, deletes its
+// temporary action file and sets every store and counter as a fresh process
+// has them, so that the next run in the same process behaves as the first.
+// Standard output, which the run reopens onto the code file, stays as it is:
+// the caller owns it. Built from the reset routines below, one per file.
+void reset_run_state();
+void reset_driver_state();
 void read_specification();
 void allocate_tables();
 void resolve_derived_switches();
@@ -108,6 +116,11 @@ extern int array_growths;  // enlargements of any growable table
 [[noreturn]] void report_fatal(const char* message);
 [[noreturn]] void report_error_int(const char* format, int value);
 [[noreturn]] void report_error_str(const char* format, const char* text);
+// Ends the process with `status`: every end of a run comes here. A program
+// that runs the generator in-process sets end_process_hook; the hook must not
+// return (it throws, so that the run unwinds back to its caller).
+[[noreturn]] void end_process(int status);
+extern void (*end_process_hook)(int status);
 void* allocate_array(int count, int size);
 void* grow_array(void* block, int count, int size);
 char* copy_string(const char* text);
@@ -128,6 +141,12 @@ void grow_table(int& capacity, int increment, T*&... arrays) {
   ++array_growths;
   ((arrays = static_cast<T*>(grow_array(arrays, capacity, static_cast<int>(sizeof(T))))),
    ...);
+}
+
+// Frees the arrays of a store and leaves the pointers empty.
+template <typename... T>
+void release_tables(T*&... arrays) {
+  ((free(arrays), arrays = nullptr), ...);
 }
 
 int text_is_lowercase(const char* text);
@@ -172,7 +191,7 @@ constexpr int TOK_EOF_RULE = 266;        // "<<EOF>>"
 extern int token_value;                               // value of the last token
 extern char token_name_text[MESSAGE_BUFFER_SIZE];     // text of the last TOK_NAME
 int next_spec_token();
-void reset_spec_scanner();  // the scanner as before a run; for the unit tests
+void reset_spec_scanner();  // the scanner as before a run
 
 // ------------------------------------------------------------ reader/yylex.cc
 
@@ -182,10 +201,12 @@ int read_token();
 extern int (*spec_token_source)();
 extern int input_exhausted;      // the end of input was seen; the source is not called again
 extern int trace_at_rule_start;  // -T: the next token begins a rule line
+void reset_token_reader();
 
 // ------------------------------------------------- reader/parse.y, reader/sym.cc
 
 int parse_specification();
+void reset_parser_state();
 
 extern int syntax_error_seen;
 void report_located(const char* message);
@@ -215,6 +236,7 @@ void cache_class(const unsigned char* text, int class_number);
 int find_cached_class(const unsigned char* text);  // 0 if not cached
 void declare_start_condition(const char* name, int exclusive);
 int find_start_condition(const char* name);  // 0 if never declared
+void reset_symbol_tables();  // the tables, the condition store and syntax_error_seen
 
 // StartConditionTable: per-condition arrays, conditions 1 .. condition_count.
 extern int condition_count;
@@ -243,6 +265,7 @@ int new_class();
 void add_to_class(int cls, int ch);
 void negate_class(int cls);
 void list_char_set(FILE* stream, const int* set);
+void reset_class_store();
 
 // EquivalenceClasses: slots 1 .. CHAR_SET_SIZE (slot CHAR_SET_SIZE is NUL).
 extern int ec_next[CHAR_SET_MAX + 1];  // next slot of the same class, 0 at the end
@@ -258,6 +281,7 @@ int number_translation_classes(int* prev);
 void convert_classes_to_ecs();
 void link_initial_ecs();
 void finish_equivalence_classes();
+void reset_equivalence_classes();
 
 // ------------------------------------------------------------ machines/nfa.cc
 
@@ -305,6 +329,7 @@ void dump_nfa(int start);
 // Makes the current rule's machine accept and writes its case label and any
 // code that gives trailing context back to the input into the action file.
 void complete_rule(int machine, int variable_trailing, int head_length, int trail_length);
+void reset_nfa_store();  // the NFA and rule stores
 
 // --------------------------------------------------------------- dfa/dfa.cc
 
@@ -333,8 +358,16 @@ extern int transition_pairs, set_words, unique_transitions, duplicate_transition
 extern int hash_collisions, hash_collisions_saved, equal_dfas, accept_entries;
 extern int backtrack_state_count;
 
+// Bounds of the subset construction, 0 for none (the default): the number of
+// DFA states and the NFA states of all their sets together. A program that
+// runs the generator on arbitrary input sets them; a run that passes one ends
+// with a user error.
+extern int dfa_state_limit;
+extern int dfa_set_word_limit;
+
 void grow_dfa_store();  // every per-state array grows by DFA_GROWTH
 void build_dfa();
+void reset_dfa_store();
 
 // The steps of the subset construction. Sets and accept lists are 1-based
 // and hold at most closure_capacity - 1 entries; epsclosure may reallocate
@@ -402,6 +435,7 @@ void make_jam_entry();
 void grow_next_check();
 void place_fast_row(const int* vector, int s, int n);
 int find_space_for_row(const int* vector, int n);
+void reset_table_store();
 
 // -------------------------------------------------------- writer/gen.cc, skel.cc
 
@@ -423,6 +457,7 @@ extern const char* const START_STATE_LIST_HEADER;  // yy_start_state_list: count
 void emit_entry(int value);
 void flush_entries_line();
 void end_table();
+void reset_array_writer();
 void emit_transition_pair(int verify, int next);
 void begin_full_table(int width);                               // header and state 0's row
 void emit_full_table_row(const int* vector, int s, int width);  // state s's row
@@ -433,6 +468,7 @@ void emit_equivalence_table();  // yy_ec
 void emit_full_accept_table();  // yy_accept of a full table, then yy_ec
 void emit_compressed_tables();  // yy_acclist .. yy_chk
 void emit_fast_tables();        // yy_transition, yy_start_state_list, then yy_ec
+void reset_table_generators();
 
 constexpr int SCANNER_NAME_MAX = 255;  // longest scanner name; a longer %name is cut
 extern char scanner_name[SCANNER_NAME_MAX + 1];  // replaces "@" in the skeletons; "lex" by default
@@ -462,5 +498,6 @@ void emit_match_loop();
 void emit_state_step(int nul_aware);
 void emit_nul_step();
 void emit_initial_state();
+void reset_code_writer();
 
 #endif  // GORM_GORMDEFS_H

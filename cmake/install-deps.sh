@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build dependencies of gorm with apt-get when any is missing:
-# cmake, ninja, the C and C++ compilers (gcc and clang), bison and GoogleTest.
+# cmake, ninja, the C and C++ compilers (gcc and clang), bison, GoogleTest and
+# clang's fuzzing runtime.
 set -euo pipefail
 
 missing=()
@@ -11,6 +12,11 @@ command -v g++ >/dev/null || missing+=(g++)
 command -v clang >/dev/null || missing+=(clang)
 command -v bison >/dev/null || missing+=(bison)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+# The fuzzing engine of the fuzz targets comes with clang's runtime libraries.
+if ! command -v clang >/dev/null ||
+   [ ! -f "$(clang --print-runtime-dir)/libclang_rt.fuzzer-$(uname -m).a" ]; then
+  missing+=(libclang-rt-dev)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"

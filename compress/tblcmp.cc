@@ -7,6 +7,7 @@
 // place_entry, push_single_transition, place_single_transition,
 // make_jam_entry, place_fast_row (and the helpers declared beside them).
 #include <cstring>
+#include <initializer_list>
 
 #include "gormdefs.h"
 
@@ -447,4 +448,27 @@ void compress_templates() {
     }
     place_entry(meta_vector, meta_class_count, dfa_count + 1 + k, JAM_MARK, moves);
   }
+}
+
+// ------------------------------------------------------------ reset
+
+// The table store as before a run, its arrays released and every work area
+// cleared as in a fresh process.
+void reset_table_store() {
+  release_tables(next_entries, check_entries, template_rows);
+  next_check_capacity = template_capacity = 0;
+  prototype_count = proto_head = single_top = table_end = template_count = 0;
+  proto_tail = 1;
+  meta_class_count = next_check_peak = 0;
+  first_free = 1;
+  jam_state = jam_base = 0;
+  for (int* area : {single_state, single_symbol, single_target, single_default})
+    memset(area, 0, SINGLE_STACK_SIZE * sizeof(int));
+  for (int* area : {meta_next, meta_prev, difference_a, difference_b, template_difference,
+                    meta_vector})
+    memset(area, 0, (CHAR_SET_MAX + 1) * sizeof(int));
+  for (int* area : {proto_after, proto_before, proto_owner, proto_common_target})
+    memset(area, 0, PROTO_SLOTS * sizeof(int));
+  memset(proto_vectors, 0, sizeof proto_vectors);
+  memset(template_symbols, 0, sizeof template_symbols);
 }

@@ -24,6 +24,8 @@ int closure_capacity = 0;
 int transition_pairs = 0, set_words = 0, unique_transitions = 0, duplicate_transitions = 0;
 int hash_collisions = 0, hash_collisions_saved = 0, equal_dfas = 0, accept_entries = 0;
 int backtrack_state_count = 0;
+int dfa_state_limit = 0;
+int dfa_set_word_limit = 0;
 
 // ------------------------------------------------------------ the state store
 
@@ -460,9 +462,14 @@ bool wants_nul_table() {
   return false;
 }
 
-// Counts a state just created from the closed work set.
+// Counts a state just created from the closed work set, and ends the run
+// when the construction passes a bound set by the embedding program.
 void note_new_state(int d, int n, int nacc) {
   set_words += n;
+  if (dfa_state_limit > 0 && dfa_count > dfa_state_limit)
+    report_error_int("DFA too large: more than %d states", dfa_state_limit);
+  if (dfa_set_word_limit > 0 && set_words > dfa_set_word_limit)
+    report_error_int("DFA too large: more than %d NFA states in its sets", dfa_set_word_limit);
   accept_entries += options.uses_reject ? accept_count[d] : nacc;
   if (options.has_variable_trailing_context && nacc > 0)
     check_dangerous_trailing(work_set, n, accepts, nacc);
@@ -617,4 +624,32 @@ void build_dfa() {
   make_start_states();
   for (int d = 1; d <= dfa_count; ++d) process_state(d);
   finish_tables();
+}
+
+// ------------------------------------------------------------ reset
+
+// The DFA store and the construction's work areas as before a run, every
+// array released (the state sets and REJECT accept lists too).
+void reset_dfa_store() {
+  for (int d = 1; d <= dfa_count && d < dfa_capacity; ++d) {
+    free(nfa_set[d]);
+    free(accept[d].list);
+  }
+  release_tables(nfa_set, set_size, set_hash, accept, accept_count, row_base, row_default,
+                 nul_target);
+  dfa_count = dfa_capacity = end_buffer_state = closure_capacity = 0;
+  transition_pairs = set_words = unique_transitions = duplicate_transitions = 0;
+  hash_collisions = hash_collisions_saved = equal_dfas = accept_entries = 0;
+  backtrack_state_count = 0;
+  release_tables(closure_stack, work_set, accepts);
+  closure_stack_capacity = 0;
+  bucket_head = std::vector<int>();
+  bucket_tail = std::vector<int>();
+  chain_next = std::vector<int>();
+  indexed_states = 0;
+  table_kind = COMPRESSED_TABLE;
+  full_table_width = start_state_count = target_count = 0;
+  for (int* area : {state_vector, symbol_marks, group_links, target_entry, listed_target,
+                    target_frequency})
+    std::fill(area, area + CHAR_SET_MAX + 1, 0);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "gormdefs.h"
 
@@ -41,6 +42,9 @@ struct FileIdentity {
   bool regular = false;
 };
 FileIdentity code_file_identity;
+
+// The header file name made from the code file name, owned by the run.
+char* derived_header_path = nullptr;
 
 // ------------------------------------------------------------ option parsing
 
@@ -236,8 +240,10 @@ void open_header_file() {
     files.header_file = files.code_file;
     return;
   }
-  if (options.header_file_path[0] == '\0')
-    options.header_file_path = derived_header_name(files.code_file_path);
+  if (options.header_file_path[0] == '\0') {
+    derived_header_path = derived_header_name(files.code_file_path);
+    options.header_file_path = derived_header_path;
+  }
   if (options.include_file_path == nullptr) options.include_file_path = options.header_file_path;
   refuse_input_as_output(options.header_file_path, "header file %s is also an input file");
   files.header_file = fopen(options.header_file_path, "w");
@@ -255,15 +261,11 @@ void open_backtrack_file() {
 // The action file is created by mkstemp: owner-only, never a guessable name.
 void open_action_file() {
   const char* directory = options.temp_directory != nullptr ? options.temp_directory : "/tmp";
-  if (options.temp_directory != nullptr && options.temp_directory[0] == '\0') directory = "";
-  size_t length = strlen(directory);
-  char* path = static_cast<char*>(allocate_array(static_cast<int>(length) + 12, 1));
-  memcpy(path, directory, length);
-  memcpy(path + length, "/gormXXXXXX", 12);
-  char* shown = copy_string(path);  // the template, for the message if creation fails
-  int fd = mkstemp(path);
-  if (fd < 0) report_error_str("can't open temporary action file %s", shown);
-  free(shown);
+  std::string name_template = std::string(directory) + "/gormXXXXXX";
+  const std::string shown = name_template;  // for the message if creation fails
+  int fd = mkstemp(&name_template[0]);
+  if (fd < 0) report_error_str("can't open temporary action file %s", shown.c_str());
+  char* path = copy_string(name_template.c_str());
   files.action_file_path = path;
   files.action_file = fdopen(fd, "w");
   if (files.action_file == nullptr) {
@@ -344,7 +346,7 @@ void print_usage(int status) {
   fprintf(error_stream, "Function: scanner generator for table-driven lexical analysers C/C++  V%s\n",
           VERSION_TEXT);
   for (const char* line : USAGE_LINES) fputs(line, error_stream);
-  exit(status);
+  end_process(status);
 }
 
 void start_run(int argc, char** argv) {
@@ -354,6 +356,7 @@ void start_run(int argc, char** argv) {
   bar_action_seen = 0;
   CHAR_SET_SIZE = CHAR_SET_MAX;
   error_stream = stderr;
+  free(run_start_text);
   run_start_text = current_time_text();
   if (argc > 0 && argv[0] != nullptr) invoked_name = argv[0];
 
@@ -508,22 +511,26 @@ void finish_run(int status) {
   if (files.action_file_path != nullptr) {
     char* path = files.action_file_path;
     files.action_file_path = nullptr;
-    if (unlink(path) != 0) report_fatal("error occurred when deleting temporary action file");
+    bool deleted = unlink(path) == 0;
+    free(path);
+    if (!deleted) report_fatal("error occurred when deleting temporary action file");
   }
   // A successful run is only successful if its code output was written in
   // full, so the code output is checked and closed in both cases.
   close_code_output(status);
   write_backtrack_summary();
   if (options.opt_statistics) write_statistics();
-  exit(status);
+  end_process(status);
 }
 
 // The -v report: the options in force and how far each table grew.
 void write_statistics() {
   FILE* out = error_stream;
   fprintf(out, "%s version %s usage statistics:\n", invoked_name, VERSION_TEXT);
+  char* end_text = current_time_text();
   fprintf(out, "  started at %s, finished at %s\n", run_start_text ? run_start_text : "",
-          current_time_text());
+          end_text);
+  free(end_text);
 
   fprintf(out, "  scanner options: -");
   const struct {
@@ -620,4 +627,53 @@ int run_generator(int argc, char** argv) {
   build_dfa();
   assemble_output();
   finish_run(0);
+}
+
+// ------------------------------------------------------------ reset
+
+// The driver's part of reset_run_state: the streams the run left open are
+// closed (a run that ended early, or by a fatal report, still holds some),
+// the temporary action file is deleted, and the options and file set are as
+// before the first run.
+void reset_driver_state() {
+  FILE** streams[] = {&files.skeleton_file, &files.header_skeleton_file, &files.action_file,
+                      &files.backtrack_file};
+  for (FILE** stream : streams)
+    if (*stream != nullptr) fclose(*stream);
+  if (files.header_file != nullptr && files.header_file != files.code_file &&
+      files.header_file != stdout)
+    fclose(files.header_file);
+  if (files.action_file_path != nullptr) {
+    unlink(files.action_file_path);
+    free(files.action_file_path);
+  }
+  files = OutputFiles{};
+  free(derived_header_path);
+  derived_header_path = nullptr;
+  free(run_start_text);
+  run_start_text = nullptr;
+  options = GeneratorOptions{};
+  compression_option_seen = 0;
+  code_file_identity = FileIdentity{};
+  CHAR_SET_SIZE = CHAR_SET_MAX;
+  invoked_name = "gorm";
+  error_stream = stderr;
+  array_growths = 0;
+}
+
+void reset_run_state() {
+  reset_driver_state();
+  reset_spec_scanner();
+  reset_token_reader();
+  reset_parser_state();
+  reset_symbol_tables();
+  reset_class_store();
+  reset_equivalence_classes();
+  reset_nfa_store();
+  reset_dfa_store();
+  reset_table_store();
+  reset_array_writer();
+  reset_table_generators();
+  reset_code_writer();
+  reset_skeleton_state();
 }

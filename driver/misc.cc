@@ -11,8 +11,14 @@
 #include "gormdefs.h"
 
 int array_growths = 0;
+void (*end_process_hook)(int status) = nullptr;
 
 // ------------------------------------------------------------------ reports
+
+void end_process(int status) {
+  if (end_process_hook != nullptr) end_process_hook(status);
+  exit(status);
+}
 
 void report_error(const char* message) {
   fprintf(error_stream, "%s: %s\n", invoked_name, message);
@@ -21,7 +27,7 @@ void report_error(const char* message) {
 
 void report_fatal(const char* message) {
   fprintf(error_stream, "%s: fatal internal error, %s\n", invoked_name, message);
-  exit(1);
+  end_process(1);
 }
 
 namespace {

@@ -55,3 +55,9 @@ void list_char_set(FILE* stream, const int* set) {
   }
   fputc(']', stream);
 }
+
+// The class store as before a run, its arrays released.
+void reset_class_store() {
+  release_tables(class_start, class_length, class_negated, class_pool);
+  class_count = class_capacity = pool_capacity = class_reuses = 0;
+}

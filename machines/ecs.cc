@@ -249,3 +249,11 @@ void finish_equivalence_classes() {
   nul_class = ec_prev[0] < 0 ? -ec_prev[0] : ec_prev[0];
   if (options.opt_equiv_classes) convert_classes_to_ecs();
 }
+
+// The lists and counts as in a fresh process.
+void reset_equivalence_classes() {
+  std::fill(ec_next, ec_next + CHAR_SET_MAX + 1, 0);
+  std::fill(ec_prev, ec_prev + CHAR_SET_MAX + 1, 0);
+  std::fill(position_marks, position_marks + CHAR_SET_MAX, 0);
+  ec_count = nul_class = 0;
+}

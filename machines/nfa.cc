@@ -315,3 +315,14 @@ void complete_rule(int machine, int variable_trailing, int head_length, int trai
   }
   emit_line_directive(out);
 }
+
+// The NFA and rule stores as before a run, their arrays released.
+void reset_nfa_store() {
+  release_tables(lowest_state, highest_state, final_state, transition_symbol, out1, out2,
+                 accept_number, rule_of_state, state_kind);
+  state_count = state_capacity = 0;
+  epsilon_states = double_epsilon_transitions = 0;
+  current_state_kind = STATE_NORMAL;
+  release_tables(rule_kind, rule_line);
+  rule_count = rule_capacity = 0;
+}

@@ -15,6 +15,31 @@
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 
+// The stacks' blocks once they outgrew their first entries are known here, so
+// that a run ended inside the parser (a user error in a rule action) can
+// release them: the parser frees them only when it returns.
+namespace {
+void* grown_stacks[2];  // the parser holds at most two at a time, while it moves them
+
+void* allocate_parser_stack(size_t bytes) {
+  void* block = malloc(bytes);
+  for (void*& slot : grown_stacks)
+    if (block != nullptr && slot == nullptr) {
+      slot = block;
+      break;
+    }
+  return block;
+}
+
+void free_parser_stack(void* block) {
+  for (void*& slot : grown_stacks)
+    if (slot == block) slot = nullptr;
+  free(block);
+}
+}  // namespace
+#define YYMALLOC allocate_parser_stack
+#define YYFREE free_parser_stack
+
 // Bison's token numbers must be the scanner's codes.
 static_assert(Y_TOK_CHAR == TOK_CHAR, "token code of TOK_CHAR");
 static_assert(Y_TOK_NUMBER == TOK_NUMBER, "token code of TOK_NUMBER");
@@ -515,4 +540,12 @@ quoted_chars
 int parse_specification() {
   reset_grammar_state();
   return yyparse();
+}
+
+void reset_parser_state() {
+  for (void*& block : grown_stacks) {
+    free(block);
+    block = nullptr;
+  }
+  reset_grammar_state();
 }

@@ -66,7 +66,7 @@ int translation_row_refused = 0;  // per call: the row in hand is beyond the tab
 
 [[noreturn]] void scanner_fatal(const char* message) {
   fprintf(error_stream, "%s\n", message);
-  exit(1);
+  end_process(1);
 }
 
 void create_buffer() {
@@ -891,16 +891,22 @@ int next_spec_token() {
   }
 }
 
-// The scanner as before a run: the first mode, an empty buffer, the input
-// position at line 1 and standard input. A run never calls this (the state
-// lasts the whole run); the unit tests do, before each specification.
+// The scanner as before a run: the first mode, no buffer, the input position
+// at line 1 and standard input, no file list and no translation table. A run
+// never calls this (the state lasts the whole run); the unit tests do before
+// each specification, and reset_run_state between runs.
 void reset_spec_scanner() {
   if (input_fd > 0) close(input_fd);
   input_fd = 0;
+  free(buffer);
+  buffer = nullptr;
   input_file_name = nullptr;
   input_line_number = 1;
   section_number = 1;
   bar_action_seen = 0;
+  remaining_input_count = 0;
+  remaining_input_files = nullptr;
+  free(translation_table);
   translation_table = nullptr;
   translation_class_count = 0;
   token_value = 0;

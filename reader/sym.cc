@@ -69,10 +69,16 @@ namespace {
 const char* as_key(const unsigned char* text) { return reinterpret_cast<const char*>(text); }
 }  // namespace
 
+// A name defined twice keeps its first definition; the copies made for the
+// refused one are released.
 void define_name(const char* name, const unsigned char* definition) {
-  if (add_symbol(copy_string(name), copy_unsigned_string(definition), 0, name_definitions,
-                 SYMBOL_TABLE_SIZE) != 0)
+  char* key = copy_string(name);
+  unsigned char* text = copy_unsigned_string(definition);
+  if (add_symbol(key, text, 0, name_definitions, SYMBOL_TABLE_SIZE) != 0) {
+    free(key);
+    free(text);
     report_syntax_error("name defined twice");
+  }
 }
 
 const unsigned char* lookup_name(const char* name) {
@@ -81,7 +87,7 @@ const unsigned char* lookup_name(const char* name) {
 
 void cache_class(const unsigned char* text, int class_number) {
   char* key = reinterpret_cast<char*>(copy_unsigned_string(text));
-  add_symbol(key, nullptr, class_number, class_cache, SYMBOL_TABLE_SIZE);
+  if (add_symbol(key, nullptr, class_number, class_cache, SYMBOL_TABLE_SIZE) != 0) free(key);
 }
 
 int find_cached_class(const unsigned char* text) {
@@ -133,3 +139,34 @@ void report_located_str(const char* format, const char* text) {
 }
 
 void ignore_parser_message(const char*) {}
+
+// ------------------------------------------------------------ reset
+
+namespace {
+// Frees every entry of a table; the keys too when the table owns them (the
+// start-condition table shares its keys with condition_name).
+void release_symbols(SymbolEntry** table, bool owns_keys) {
+  for (int h = 0; h < SYMBOL_TABLE_SIZE; ++h) {
+    for (SymbolEntry* e = table[h]; e != nullptr;) {
+      SymbolEntry* older = e->older;
+      if (owns_keys) free(e->key);
+      free(e->text_value);
+      free(e);
+      e = older;
+    }
+    table[h] = nullptr;
+  }
+}
+}  // namespace
+
+void reset_symbol_tables() {
+  release_symbols(name_definitions, true);
+  release_symbols(class_cache, true);
+  release_symbols(start_condition_names, false);
+  if (condition_name != nullptr)
+    for (int n = 1; n <= condition_count && n < condition_capacity; ++n) free(condition_name[n]);
+  release_tables(condition_name, start_machine, bol_start_machine, is_exclusive, has_eof_rule,
+                 rule_conditions);
+  condition_count = condition_capacity = rule_condition_count = 0;
+  syntax_error_seen = 0;
+}

@@ -81,3 +81,10 @@ int read_token() {
   if (options.opt_trace) trace_token(t);
   return t;
 }
+
+// The token reader as before a run: reading from the specification scanner.
+void reset_token_reader() {
+  spec_token_source = next_spec_token;
+  input_exhausted = 0;
+  trace_at_rule_start = 0;
+}

@@ -123,3 +123,6 @@ void emit_full_table_row(const int* vector, int s, int width) {
   for (int k = 1; k < width; ++k) emit_entry(vector[k] != 0 ? vector[k] : -s);
   end_full_table_row();
 }
+
+// The writer's position counters as before a run.
+void reset_array_writer() { entries_on_line = lines_in_group = 0; }

@@ -620,3 +620,6 @@ void assemble_output() {
   emit_line_directive(files.code_file);
   next_spec_token();
 }
+
+// The counters and indentation of the code writer as before a run.
+void reset_code_writer() { template_uses = empty_table_entries = code_indent = 0; }

@@ -310,3 +310,6 @@ void emit_fast_tables() {
   emit_start_state_list();
   if (options.opt_equiv_classes) emit_equivalence_table();
 }
+
+// The generators' work table released, as before a run.
+void reset_table_generators() { release_tables(accept_values); }

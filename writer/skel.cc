@@ -151,7 +151,8 @@ void set_scanner_name(const char* name) {
 }
 
 // The copier's positions and the name as they are before a run; a run never
-// calls this (its state lasts the whole run), the unit tests do.
+// calls this (its state lasts the whole run), the unit tests and
+// reset_run_state do.
 void reset_skeleton_state() {
   code_skeleton_line = header_skeleton_line = 1;
   code_continuation = header_continuation = action_continuation = 0;
