@@ -1,82 +1,141 @@
 #!/usr/bin/env bash
-# Writes the benchmark specifications into the directory given as $1:
-#   c-tokenizer.l   a tokenizer for the C language
-#   keywords.l      2000 distinct keywords plus identifiers and numbers
-#   states.l        a pattern whose DFA has several thousand states
+# Writes the generation benchmark's specifications into the directory $1,
+# each for gorm (.l), re2c (.re) and Ragel (.rl) with the same rules:
+#   keywords-N   N distinct keywords (N = 500, 2000, 10000, or the list in
+#                $2) plus identifier, number, blank and other-character rules
+#   states       (a|b)*a(a|b){11} and single letters: a DFA that has to
+#                remember the last twelve characters (some 4000 states)
+# The C tokenizer of the throughput benchmark (bench/ctok) is the third case.
 set -euo pipefail
-out=${1:?usage: make-specs.sh DIR}
+out=${1:?usage: make-specs.sh DIR [N...]}
+shift
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(500 2000 10000)
 mkdir -p "$out"
 
-cat > "$out/c-tokenizer.l" <<'SPEC'
-%{
-/* Tokens of C. */
-%}
-D           [0-9]
-L           [a-zA-Z_]
-H           [a-fA-F0-9]
-E           [Ee][+-]?{D}+
-FS          (f|F|l|L)
-IS          (u|U|l|L)*
-%x COMMENT
-%%
-"/*"                    { BEGIN(COMMENT); }
-<COMMENT>"*/"           { BEGIN(INITIAL); }
-<COMMENT>[^*\n]+        ;
-<COMMENT>"*"            ;
-<COMMENT>\n             ;
-"//".*                  ;
-^[ \t]*#.*              { return 1; }
-SPEC
-for kw in auto break case char const continue default do double else enum extern \
-          float for goto if inline int long register restrict return short signed \
-          sizeof static struct switch typedef union unsigned void volatile while \
-          _Bool _Complex _Imaginary _Alignas _Alignof _Atomic _Generic _Noreturn \
-          _Static_assert _Thread_local; do
-  printf '"%s"\t{ return 2; }\n' "$kw" >> "$out/c-tokenizer.l"
+# N distinct lower-case words: i * 2654435761 mod 2^32 is one-to-one on the
+# counters, and its base-26 digits (leading digit never 'a') keep it so.
+keywords() {
+  awk -v n="$1" 'BEGIN {
+    for (i = 1; i <= n; ++i) {
+      x = (i * 2654435761) % 4294967296; w = ""
+      while (x > 0) { w = sprintf("%c", 97 + x % 26) w; x = int(x / 26) }
+      print w
+    }
+  }'
+}
+
+for n in "${sizes[@]}"; do
+  words=$(keywords "$n")
+  {
+    echo '%%'
+    echo "$words" | awk '{ printf "%s\t{ return %d; }\n", $1, NR }'
+    echo "[a-zA-Z_][a-zA-Z0-9_]*	{ return $((n + 1)); }"
+    echo "[0-9]+	{ return $((n + 2)); }"
+    echo '[ \t\n]+	;'
+    echo ".	{ return $((n + 3)); }"
+    echo '%%'
+  } > "$out/keywords-$n.l"
+  {
+    echo 'int lex(const unsigned char **cursor, const unsigned char *YYLIMIT) {'
+    echo '  const unsigned char *YYCURSOR = *cursor, *YYMARKER;'
+    echo '  int token;'
+    echo '  for (;;) {'
+    echo '  /*!re2c'
+    echo '    re2c:define:YYCTYPE = "unsigned char";'
+    echo '    re2c:yyfill:enable = 0;'
+    echo '    re2c:eof = 0;'
+    echo '    $ { token = 0; break; }'
+    echo "$words" | awk '{ printf "    \"%s\" { token = %d; break; }\n", $1, NR }'
+    echo "    [a-zA-Z_][a-zA-Z0-9_]* { token = $((n + 1)); break; }"
+    echo "    [0-9]+ { token = $((n + 2)); break; }"
+    echo '    [ \t\n]+ { continue; }'
+    echo "    [^\\n] { token = $((n + 3)); break; }"
+    echo '  */'
+    echo '  }'
+    echo '  (void) YYMARKER;'
+    echo '  *cursor = YYCURSOR;'
+    echo '  return token;'
+    echo '}'
+  } > "$out/keywords-$n.re"
+  {
+    echo '%%{'
+    echo '  machine keywords;'
+    echo '  alphtype unsigned char;'
+    echo '  main := |*'
+    echo "$words" | awk '{ printf "    \x27%s\x27 => { token = %d; fbreak; };\n", $1, NR }'
+    echo "    [a-zA-Z_][a-zA-Z0-9_]* => { token = $((n + 1)); fbreak; };"
+    echo "    [0-9]+ => { token = $((n + 2)); fbreak; };"
+    echo '    [ \t\n]+;'
+    echo "    [^\\n] => { token = $((n + 3)); fbreak; };"
+    echo '  *|;'
+    echo '}%%'
+    echo '%% write data nofinal noentry;'
+    echo 'int lex(const unsigned char **cursor, const unsigned char *pe, int *state) {'
+    echo '  const unsigned char *p = *cursor, *eof = pe, *ts, *te;'
+    echo '  int cs = *state, act, token = 0;'
+    echo '  if (cs == 0) {'
+    echo '  %% write init;'
+    echo '  }'
+    echo '  %% write exec;'
+    echo '  (void) ts; (void) te; (void) act;'
+    echo '  *cursor = p;'
+    echo '  *state = cs;'
+    echo '  return token;'
+    echo '}'
+  } > "$out/keywords-$n.rl"
 done
-cat >> "$out/c-tokenizer.l" <<'SPEC'
-{L}({L}|{D})*           { return 3; }
-0[xX]{H}+{IS}?          { return 4; }
-0{D}+{IS}?              { return 4; }
-{D}+{IS}?               { return 4; }
-L?'(\\.|[^\\'\n])+'     { return 4; }
-{D}+{E}{FS}?            { return 5; }
-{D}*"."{D}+({E})?{FS}?  { return 5; }
-{D}+"."{D}*({E})?{FS}?  { return 5; }
-L?\"(\\.|[^\\"\n])*\"   { return 6; }
-"..."|">>="|"<<="|"+="|"-="|"*="|"/="|"%="|"&="|"^="|"|="  { return 7; }
-">>"|"<<"|"++"|"--"|"->"|"&&"|"||"|"<="|">="|"=="|"!="     { return 7; }
-[;{},:=()\[\].&!~\-+*/%<>^|?]  { return 7; }
-[ \t\v\r\n\f]+          ;
-.                       { return 8; }
-%%
-SPEC
 
-{
-  echo '%%'
-  # 2000 distinct keywords: every two-letter prefix of three letters
-  # followed by a counter, in a stable order.
-  n=0
-  for a in a b c d e f g h i j k l m n o p q r s t; do
-    for b in a e i o u; do
-      for c in 0 1 2 3 4 5 6 7 8 9 x y z w v q r s t u; do
-        printf 'k%s%s%s%d\t{ return %d; }\n' "$a" "$b" "$c" $((n % 7)) $((n + 1))
-        n=$((n + 1))
-      done
-    done
-  done
-  echo '[a-z][a-z0-9]*	{ return -1; }'
-  echo '[0-9]+	{ return -2; }'
-  echo '[ \t\n]+	;'
-  echo '.	{ return -3; }'
-  echo '%%'
-} > "$out/keywords.l"
-
-# (a|b)*a(a|b){11}: the DFA must remember the last twelve characters.
 cat > "$out/states.l" <<'SPEC'
 %%
 (a|b)*a(a|b){11}   { return 1; }
 [ab]               { return 2; }
 \n                 ;
 %%
+SPEC
+cat > "$out/states.re" <<'SPEC'
+int lex(const unsigned char **cursor, const unsigned char *YYLIMIT) {
+  const unsigned char *YYCURSOR = *cursor, *YYMARKER;
+  int token;
+  for (;;) {
+  /*!re2c
+    re2c:define:YYCTYPE = "unsigned char";
+    re2c:yyfill:enable = 0;
+    re2c:eof = 0;
+    $ { token = 0; break; }
+    ("a" | "b")* "a" ("a" | "b"){11} { token = 1; break; }
+    [ab] { token = 2; break; }
+    "\n" { continue; }
+    * { token = 3; break; }
+  */
+  }
+  (void) YYMARKER;
+  *cursor = YYCURSOR;
+  return token;
+}
+SPEC
+cat > "$out/states.rl" <<'SPEC'
+%%{
+  machine states;
+  alphtype unsigned char;
+  main := |*
+    ('a' | 'b')* 'a' ('a' | 'b'){11} => { token = 1; fbreak; };
+    [ab] => { token = 2; fbreak; };
+    '\n';
+    any => { token = 3; fbreak; };
+  *|;
+}%%
+%% write data nofinal noentry;
+int lex(const unsigned char **cursor, const unsigned char *pe, int *state) {
+  const unsigned char *p = *cursor, *eof = pe, *ts, *te;
+  int cs = *state, act, token = 0;
+  if (cs == 0) {
+  %% write init;
+  }
+  %% write exec;
+  (void) ts; (void) te; (void) act;
+  *cursor = p;
+  *state = cs;
+  return token;
+}
 SPEC

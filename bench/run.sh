@@ -1,27 +1,266 @@
 #!/usr/bin/env bash
-# Generation benchmark: builds gorm (Release) and times it on large
-# specifications, printing wall time and peak memory per case and option set.
-# Not a test: figures depend on the machine.
+# The benchmarks of gorm against re2c and Ragel, in one command:
+#   1. scanner throughput: the C tokenizer of bench/ctok, written for each
+#      tool, scans a large text of real C headers; gorm in every table mode,
+#      re2c, and Ragel's table (-T0) and flat table (-F1) styles, all
+#      compiled by gcc -O2. Their token counts must agree, or the run fails.
+#   2. generation: wall time and peak memory of each generator on large
+#      specifications (bench/make-specs.sh and the C tokenizer), and the time
+#      g++ -O2 -c takes to compile what it wrote.
+# Builds gorm (Release) and installs re2c and Ragel from Debian when they are
+# missing; counts instructions with valgrind when it is installed. Not a test:
+# the figures depend on the machine. See bench/README.md.
+#
+# Environment:
+#   BENCH_MB            size of the input text, in MB of 10^6 bytes (100)
+#   BENCH_RUNS          timed runs of each scanner; the median counts (5)
+#   BENCH_CALLGRIND_MB  size of the slice that callgrind runs on (5)
+#   BENCH_TIMEOUT       seconds one generation or compilation may take (60)
+#   BENCH_JOBS          generation and compile jobs at a time (half the
+#                       cores, at most 4)
+#   BENCH_ONLY          "throughput" or "generation": only that part
+#   BENCH_BUILD         build and work directory (bench/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/cmake/install-deps.sh"
-command -v /usr/bin/time >/dev/null || { sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo; $sudo apt-get install -y -qq time; }
+bench="$root/bench"
+mb=${BENCH_MB:-100}
+runs=${BENCH_RUNS:-5}
+cg_mb=${BENCH_CALLGRIND_MB:-5}
+limit=${BENCH_TIMEOUT:-60}
+only=${BENCH_ONLY:-}
+build=${BENCH_BUILD:-$bench/build}
+cflags=(-O2)
 
-build="$root/bench/build"
+# ------------------------------------------------------------- tools
+
+install_missing() {
+  local missing=()
+  command -v re2c >/dev/null || missing+=(re2c)
+  command -v ragel >/dev/null || missing+=(ragel)
+  [ -x /usr/bin/time ] || missing+=(time)
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+bash "$root/cmake/install-deps.sh"
+install_missing
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGORM_TESTS=OFF >/dev/null
 ninja -C "$build" gorm >/dev/null
+gorm="$build/gorm"
+skeleton=(-S"$root/skeleton/gormskel.cc" -H"$root/skeleton/gormskel.h")
+work="$build/work"
+rm -rf "$work"
+mkdir -p "$work"
+cores=$(nproc)
+# Generation and compile jobs run a few at a time: more at once would slow
+# each other down (memory bandwidth, clock) and distort their times.
+parallel=${BENCH_JOBS:-$(( cores / 2 < 1 ? 1 : (cores / 2 > 4 ? 4 : cores / 2) ))}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bash "$root/bench/make-specs.sh" "$work"
+echo "machine: $cores cores, $(gcc --version | head -n 1), $(re2c --version), $(ragel --version | head -n 1)"
 
-printf '%-16s %-6s %10s %12s %10s\n' case flags seconds "peak KiB" "out lines"
-for spec in c-tokenizer keywords states; do
-  for flags in -Cem -Cf -CF; do
-    (cd "$work" && /usr/bin/time -f '%e %M' -o time.txt \
-      "$build/gorm" "$flags" -S"$root/skeleton/gormskel.cc" -H"$root/skeleton/gormskel.h" \
-      -o"$spec.c" "$spec.l" 2>/dev/null) || { echo "$spec $flags: gorm failed"; continue; }
-    read -r secs kib < "$work/time.txt"
-    printf '%-16s %-6s %10s %12s %10s\n' "$spec" "$flags" "$secs" "$kib" "$(wc -l < "$work/$spec.c")"
+# ------------------------------------------------------------- helpers
+
+# Seconds between two $EPOCHREALTIME readings.
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", b - a }'; }
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# measure RESULT COMMAND...: runs the command under the time limit and
+# writes "status seconds peak-KiB" to RESULT (status ok, timeout or failed)
+# and its output to RESULT.log.
+measure() {
+  local result=$1 status=ok t0 t1 kib
+  shift
+  t0=$EPOCHREALTIME
+  /usr/bin/time -f '%M' -o "$result.mem" timeout "$limit" "$@" > "$result.log" 2>&1 || {
+    [ $? -eq 124 ] && status=timeout || status=failed
+  }
+  t1=$EPOCHREALTIME
+  kib=$(tail -n 1 "$result.mem" 2>/dev/null || true)
+  echo "$status $(elapsed "$t0" "$t1") ${kib:--}" > "$result"
+}
+
+# Runs `measure` in the background, at most $parallel jobs at a time.
+measure_in_background() {
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  measure "$@" &
+}
+
+# The figure of a result file for a table: seconds, or what went wrong.
+seconds_of() {
+  local status secs kib
+  read -r status secs kib < "$1"
+  case $status in
+    ok) printf '%.2f' "$secs" ;;
+    timeout) echo ">${limit}" ;;
+    *) echo failed ;;
+  esac
+}
+
+kib_of() {
+  local status secs kib
+  read -r status secs kib < "$1"
+  [ "$status" = ok ] && echo "$kib" || echo -
+}
+
+# ------------------------------------------------------------- throughput
+
+scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
+
+# Writes and compiles the C tokenizer of scanner $1 as $work/ctok-$1.
+build_tokenizer() {
+  local name=$1 src="$work/ctok-$1.c"
+  case $name in
+    re2c) re2c -W -o "$src" "$bench/ctok/ctok.re" ;;
+    ragel-*) ragel "-${name#ragel-}" -o "$src" "$bench/ctok/ctok.rl" ;;
+    gorm-*) "$gorm" "-${name#gorm-}" "${skeleton[@]}" -o"$src" "$bench/ctok/ctok.l" 2>"$src.log" ||
+              { cat "$src.log" >&2; return 1; } ;;
+  esac
+  gcc "${cflags[@]}" -I"$bench/ctok" -o "$work/ctok-$name" "$src"
+}
+
+throughput() {
+  local input="$build/input/headers-${mb}MB.txt" slice name i t0 t1 base
+  bash "$bench/make-input.sh" "$input" "$mb"
+  local bytes
+  bytes=$(stat -c %s "$input")
+
+  for name in "${scanners[@]}"; do build_tokenizer "$name"; done
+
+  # The counts must agree (this run also brings the input into the cache).
+  for name in "${scanners[@]}"; do
+    "$work/ctok-$name" "$input" > "$work/counts-$name.txt"
+    if ! cmp -s "$work/counts-re2c.txt" "$work/counts-$name.txt"; then
+      echo "FAIL: the token counts of $name differ from re2c's:" >&2
+      diff "$work/counts-re2c.txt" "$work/counts-$name.txt" >&2 || true
+      exit 1
+    fi
   done
-done
+
+  # Timed runs, each round every scanner once, so that a slow moment of the
+  # machine falls on all of them alike.
+  for ((i = 0; i < runs; ++i)); do
+    for name in "${scanners[@]}"; do
+      t0=$EPOCHREALTIME
+      "$work/ctok-$name" "$input" > /dev/null
+      t1=$EPOCHREALTIME
+      elapsed "$t0" "$t1" >> "$work/times-$name.txt"
+      echo >> "$work/times-$name.txt"
+    done
+  done
+  for name in "${scanners[@]}"; do median < "$work/times-$name.txt" > "$work/median-$name.txt"; done
+
+  # Instructions per input byte on a slice, all scanners at once (the
+  # counts do not depend on the load).
+  local have_callgrind=0
+  if command -v valgrind >/dev/null; then
+    have_callgrind=1
+    slice="$build/input/headers-${cg_mb}MB.txt"
+    bash "$bench/make-input.sh" "$slice" "$cg_mb"
+    for name in "${scanners[@]}"; do
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+        "$work/ctok-$name" "$slice" > /dev/null 2> "$work/callgrind-$name.txt" &
+    done
+    wait
+  fi
+
+  echo
+  echo "Scanner throughput: C tokenizer on $(awk -v b="$bytes" 'BEGIN { printf "%.0f", b / 1e6 }') MB of C headers, gcc -O2, median of $runs runs"
+  echo "$(awk '$1 == "total" { print $2 }' "$work/counts-re2c.txt") tokens; every scanner's counts agree with re2c's"
+  echo
+  printf '%-10s %9s %8s %8s %12s\n' scanner seconds "MB/s" "x re2c" "instr/byte"
+  base=$(cat "$work/median-re2c.txt")
+  for name in "${scanners[@]}"; do
+    local secs ir per_byte=-
+    secs=$(cat "$work/median-$name.txt")
+    if [ $have_callgrind -eq 1 ]; then
+      ir=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/callgrind-$name.txt")
+      [ -n "$ir" ] && per_byte=$(awk -v i="$ir" -v b="$(stat -c %s "$slice")" 'BEGIN { printf "%.1f", i / b }')
+    fi
+    awk -v n="$name" -v s="$secs" -v b="$bytes" -v r="$base" -v p="$per_byte" \
+      'BEGIN { printf "%-10s %9.3f %8.0f %8.2f %12s\n", n, s, b / 1e6 / s, s / r, p }'
+  done
+  [ $have_callgrind -eq 1 ] && echo "(instr/byte: valgrind --tool=callgrind on the first $cg_mb MB)"
+  return 0
+}
+
+# ------------------------------------------------------------- generation
+
+generators=(gorm-Cem gorm-Cfe gorm-CFe re2c ragel-T0 ragel-F1)
+
+# The command that writes case $1's scanner with generator $2 into $3.
+generate_command() {
+  local spec=$1 tool=$2 out=$3
+  case $tool in
+    gorm-*) echo "$gorm -${tool#gorm-} ${skeleton[*]} -o$out $spec.l" ;;
+    re2c) echo "re2c -W -o $out $spec.re" ;;
+    ragel-*) echo "ragel -${tool#ragel-} -o $out $spec.rl" ;;
+  esac
+}
+
+generation() {
+  local specs="$work/specs" gen="$work/gen" spec case tool out
+  mkdir -p "$gen"
+  bash "$bench/make-specs.sh" "$specs"
+  cp "$bench/ctok/ctok.l" "$bench/ctok/ctok.re" "$bench/ctok/ctok.rl" "$specs/"
+  local cases=(keywords-500 keywords-2000 keywords-10000 ctok states)
+
+  # The generators run $parallel jobs at a time, then the compilers, each job
+  # timed on its own.
+  for case in "${cases[@]}"; do
+    for tool in "${generators[@]}"; do
+      # shellcheck disable=SC2046
+      measure_in_background "$gen/$case-$tool.c.gen" \
+        $(generate_command "$specs/$case" "$tool" "$gen/$case-$tool.c")
+    done
+  done
+  wait
+  for case in "${cases[@]}"; do
+    for tool in "${generators[@]}"; do
+      out="$gen/$case-$tool.c"
+      if [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ]; then
+        measure_in_background "$out.cc" g++ -O2 -w -I"$bench/ctok" -c -o "$out.o" "$out"
+      else
+        echo "skipped 0 -" > "$out.cc"
+      fi
+    done
+  done
+  wait
+
+  echo
+  echo "Generation: wall time and peak memory of the generator, size of its output, g++ -O2 -c time"
+  echo "(at most $limit s each; $parallel jobs at a time)"
+  echo
+  printf '%-15s %-9s %9s %10s %10s %10s %10s\n' case generator "gen s" "peak KiB" "out KB" "g++ s" "total s"
+  for case in "${cases[@]}"; do
+    for tool in "${generators[@]}"; do
+      out="$gen/$case-$tool.c"
+      local g c size=- total=-
+      g=$(seconds_of "$out.gen")
+      c=$(seconds_of "$out.cc")
+      [ "$(cut -d ' ' -f 1 "$out.cc")" = skipped ] && c=-
+      [ -f "$out" ] && [ "$g" != failed ] && size=$(( $(stat -c %s "$out") / 1000 ))
+      if [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ] && [ "$(cut -d ' ' -f 1 "$out.cc")" = ok ]; then
+        total=$(awk -v a="$g" -v b="$c" 'BEGIN { printf "%.2f", a + b }')
+      fi
+      printf '%-15s %-9s %9s %10s %10s %10s %10s\n' "$case" "$tool" "$g" "$(kib_of "$out.gen")" "$size" "$c" "$total"
+    done
+  done
+  # Why a generator failed, in its own words.
+  for case in "${cases[@]}"; do
+    for tool in "${generators[@]}"; do
+      out="$gen/$case-$tool.c"
+      [ "$(cut -d ' ' -f 1 "$out.gen")" = failed ] &&
+        echo "$case $tool failed: $(grep -v -e '^Command exited' -e 'Assuming %name' "$out.gen.log" | head -n 1)"
+    done
+  done
+  return 0
+}
+
+[ "$only" = generation ] || throughput
+[ "$only" = throughput ] || generation
