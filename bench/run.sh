@@ -29,7 +29,6 @@ cg_mb=${BENCH_CALLGRIND_MB:-5}
 limit=${BENCH_TIMEOUT:-60}
 only=${BENCH_ONLY:-}
 build=${BENCH_BUILD:-$bench/build}
-cflags=(-O2)
 
 # ------------------------------------------------------------- tools
 
@@ -113,16 +112,7 @@ kib_of() {
 scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
 
 # Writes and compiles the C tokenizer of scanner $1 as $work/ctok-$1.
-build_tokenizer() {
-  local name=$1 src="$work/ctok-$1.c"
-  case $name in
-    re2c) re2c -W -o "$src" "$bench/ctok/ctok.re" ;;
-    ragel-*) ragel "-${name#ragel-}" -o "$src" "$bench/ctok/ctok.rl" ;;
-    gorm-*) "$gorm" "-${name#gorm-}" "${skeleton[@]}" -o"$src" "$bench/ctok/ctok.l" 2>"$src.log" ||
-              { cat "$src.log" >&2; return 1; } ;;
-  esac
-  gcc "${cflags[@]}" -I"$bench/ctok" -o "$work/ctok-$name" "$src"
-}
+build_tokenizer() { bash "$bench/build-tokenizer.sh" "$1" "$work" "$gorm" gcc; }
 
 throughput() {
   local input="$build/input/headers-${mb}MB.txt" slice name i t0 t1 base
@@ -149,8 +139,7 @@ throughput() {
       t0=$EPOCHREALTIME
       "$work/ctok-$name" "$input" > /dev/null
       t1=$EPOCHREALTIME
-      elapsed "$t0" "$t1" >> "$work/times-$name.txt"
-      echo >> "$work/times-$name.txt"
+      echo "$(elapsed "$t0" "$t1")" >> "$work/times-$name.txt"
     done
   done
   for name in "${scanners[@]}"; do median < "$work/times-$name.txt" > "$work/median-$name.txt"; done

@@ -462,10 +462,18 @@ bool wants_nul_table() {
   return false;
 }
 
+// The largest state number a full table can hold: its rows are written as
+// they are made, as short elements, before the number of states is known.
+constexpr int FULL_TABLE_STATE_LIMIT = 32766;
+
 // Counts a state just created from the closed work set, and ends the run
-// when the construction passes a bound set by the embedding program.
+// when the construction passes a bound set by the embedding program or the
+// full table's element type.
 void note_new_state(int d, int n, int nacc) {
   set_words += n;
+  if (table_kind == FULL_TABLE && dfa_count > FULL_TABLE_STATE_LIMIT)
+    report_error_int("too many DFA states for a full table (> %d); use -C or -CF",
+                     FULL_TABLE_STATE_LIMIT);
   if (dfa_state_limit > 0 && dfa_count > dfa_state_limit)
     report_error_int("DFA too large: more than %d states", dfa_state_limit);
   if (dfa_set_word_limit > 0 && set_words > dfa_set_word_limit)

@@ -270,6 +270,21 @@ namespace {
 #pragma GCC diagnostic pop
 #endif
 
+/* The type of the matcher's current state: a state number as wide as a
+   pointer, so that the tables are indexed with it as it stands (an int
+   index is sign-extended again at every step); the state of a fast table
+   is a pointer already. */
+#if defined(__cplusplus)
+template <typename T> struct yy_@_match_state { typedef ptrdiff_t type; };
+template <typename T> struct yy_@_match_state<T *> { typedef T *type; };
+#define YY_@_MATCH_STATE yy_@_match_state<yy_state_type>::type
+#elif defined(__GNUC__)
+/* (the call inside __typeof__ only names its result type; it is not made) */
+#define YY_@_MATCH_STATE __typeof__( YY_@_PREVIOUS_STATE() + (ptrdiff_t) 0 )
+#else
+#define YY_@_MATCH_STATE yy_state_type
+#endif
+
 /* Whether the matcher keeps the state stack of REJECT: the REJECT macro is
    then more than the name that catches a missed REJECT. */
 #define YY_@_STRING_OF(text) #text
@@ -352,7 +367,7 @@ static void yy_@_trace( int yy_act, const char *text, int size )
 /* The scanning routine. */
 YY_DECL
 	{
-	yy_state_type yy_current_state;
+	YY_@_MATCH_STATE yy_current_state;
 	YY_CHAR *yy_cp, *yy_bp;
 	int yy_act;
 
@@ -491,7 +506,7 @@ do_action:	/* the end-of-file actions come in here */
    yy_c_buf_p: the matcher's state was lost at the end mark. */
 YY_@_PREVIOUS_STATE_HEAD
 	{
-	yy_state_type yy_current_state;
+	YY_@_MATCH_STATE yy_current_state;
 	YY_CHAR *yy_cp;
 
 %% end of section 10: the start state follows

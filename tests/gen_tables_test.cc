@@ -370,6 +370,37 @@ TEST_F(GenTablesTest, CompressedTablesWithReject) {
   }
 }
 
+// With REJECT, yy_accept holds indexes into yy_acclist: past the short limit
+// they take the long type instead of wrapping around.
+TEST_F(GenTablesTest, AcceptIndexesPastTheShortLimitAreLong) {
+  struct Case {
+    int list_size;  // entries of state 4; the end of the last list is 4 more
+    const char* header;
+  } cases[] = {
+      {32762, "static const short int yy_accept"},
+      {32763, "static const long int yy_accept"},
+  };
+  for (const Case& c : cases) {
+    Capture out;
+    files.code_file = out.stream;
+    std::vector<std::vector<int>> lists;
+    set_reject_fixture(lists);
+    std::vector<int> long_list(c.list_size + 1, 1);
+    accept[4].list = long_list.data();
+    accept_count[4] = c.list_size;
+    accept_entries = c.list_size + 3;
+    options.opt_equiv_classes = 0;
+    options.opt_meta_equiv_classes = 0;
+    emit_compressed_tables();
+    std::string text = out.text();
+    EXPECT_EQ(header_of(text, "yy_accept"), c.header) << c.list_size;
+    EXPECT_EQ(elements_of(text, "yy_accept"),
+              (std::vector<int>{0, 1, 1, 1, 2, c.list_size + 2, c.list_size + 4,
+                                c.list_size + 4}))
+        << c.list_size;
+  }
+}
+
 TEST_F(GenTablesTest, AcceptListOfAScannerWithNoAcceptingNumbers) {
   set_compressed_fixture();
   options.uses_reject = 1;
@@ -431,16 +462,19 @@ void set_jamming_dfa(int states, int end, int templates = 1) {
 // yy_base holds offsets into the packed table, yy_nxt states of the DFA, and
 // yy_def and yy_chk state numbers that run on through the templates.
 TEST_F(GenTablesTest, LongHeadersOnlyAboveTheShortLimit) {
+  const char* const base = "short int";
+  const char* const small = "short int";
+  const char* const large = "long int";
   struct Case {
     int states, end, templates;
     const char *base, *def, *nxt, *chk;
   } cases[] = {
-      {5, 32766, 1, "short", "short", "short", "short"},
-      {5, 32767, 1, "long", "long", "short", "short"},
-      {32766, 20, 1, "short", "short", "short", "short"},
-      {32767, 20, 1, "short", "long", "long", "long"},
-      {20000, 20, 12767, "short", "short", "short", "short"},
-      {20000, 20, 12768, "short", "long", "short", "long"},
+      {5, 32766, 1, base, small, small, small},
+      {5, 32767, 1, large, large, small, small},
+      {32766, 20, 1, base, small, small, small},
+      {32767, 20, 1, base, large, large, large},
+      {20000, 20, 12767, base, small, small, small},
+      {20000, 20, 12768, base, large, small, large},
   };
   options.opt_equiv_classes = 0;
   options.opt_meta_equiv_classes = 0;
@@ -456,7 +490,7 @@ TEST_F(GenTablesTest, LongHeadersOnlyAboveTheShortLimit) {
     const std::pair<const char*, const char*> expected[] = {
         {"yy_base", c.base}, {"yy_def", c.def}, {"yy_nxt", c.nxt}, {"yy_chk", c.chk}};
     for (const auto& [name, type] : expected)
-      EXPECT_EQ(header_of(text, name), std::string("static const ") + type + " int " + name)
+      EXPECT_EQ(header_of(text, name), std::string("static const ") + type + " " + name)
           << where;
     EXPECT_EQ(elements_of(text, "yy_chk").size(), static_cast<size_t>(c.end + 1)) << where;
     EXPECT_EQ(elements_of(text, "yy_accept").size(), static_cast<size_t>(c.states + 2)) << where;

@@ -2,6 +2,8 @@
 // from the finished DFA and table stores through the array writer.
 // Interface: emit_equivalence_table, emit_full_accept_table,
 // emit_compressed_tables, emit_fast_tables.
+#include <algorithm>
+
 #include "gormdefs.h"
 
 namespace {
@@ -85,11 +87,14 @@ void emit_accept_lists(int* first_entry) {
 }
 
 // Writes yy_accept from the per-state values, the jam state's value and,
-// with REJECT, a closing entry so that state s's list ends at [s + 1].
+// with REJECT, a closing entry so that state s's list ends at [s + 1]. With
+// REJECT the values are indexes into yy_acclist, which can outgrow a short.
 void emit_accept_indexes(const int* values) {
   int n = dfa_count;
   int reject = options.uses_reject;
-  fprintf(files.code_file, SHORT_ARRAY_HEADER, "yy_accept", reject ? n + 3 : n + 2);
+  int largest = 0;
+  for (int s = 1; s <= n + 1; ++s) largest = std::max(largest, values[s]);
+  fprintf(files.code_file, table_header(largest), "yy_accept", reject ? n + 3 : n + 2);
   for (int s = 1; s <= n; ++s) {
     if (!reject && options.opt_trace && values[s] != 0)
       fprintf(error_stream, "state # %d accepts: [%d]\n", s, values[s]);

@@ -406,4 +406,20 @@ TEST(SpecificationErrors, StatisticsStillPrintedAfterASyntaxError) {
   EXPECT_TRUE(run.new_files().empty());
 }
 
+// A full table's rows are short elements written while the DFA grows, so a
+// DFA with more states than a short holds must end the run instead of
+// writing a scanner whose transitions wrap around.
+TEST(SpecificationErrors, FullTableRefusesMoreStatesThanItsElementsHold) {
+  GormInput input;
+  input.files["big.l"] = "%%\n(a|b)*a(a|b){14}\tECHO;\n";
+  input.args = {"-Cfe", "big.l"};
+  GormRun run = run_gorm(input);
+  expect_clean_end(run, "full table");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("too many DFA states for a full table (> 32766); use -C or -CF\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.new_files().empty());
+}
+
 }  // namespace
