@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "gormdefs.h"
 
@@ -57,6 +58,18 @@ int looked_past_end = 0;   // a pattern wanted text the buffer does not hold yet
 int next_file_opened = 0;  // the text at `position` is the first of a further file
 int last_consumed = '\n';  // the character before `position`; a newline at the start
 
+// note [Expansions]
+// Each definition whose expansion is being read, innermost last, with the
+// number of unread characters that follow its text. Consuming and pushing
+// back happen before that point and leave the number as it is; a refill
+// appends behind it and adds to it. An expansion is over once no more
+// characters are unread than follow it.
+struct Expansion {
+  const unsigned char* definition;
+  int unread_after;
+};
+std::vector<Expansion> expansions;
+
 // Section-1 state that lives across the rows of one construct.
 int definition_seen = 0;          // the name definition line has given its text
 int definition_refused = 0;       // the name of the definition line was too long
@@ -95,6 +108,7 @@ int refill() {
   if (got < 0) scanner_fatal("read() in gorm scanner failed");
   if (got == 0) file_exhausted = 1;
   data_end += static_cast<int>(got);
+  for (Expansion& e : expansions) e.unread_after += static_cast<int>(got);
   buffer[data_end] = buffer[data_end + 1] = 0;
   return 1;
 }
@@ -293,6 +307,19 @@ void push_back(const unsigned char* text, int length) {
   }
   position -= length;
   memcpy(buffer + position, text, static_cast<size_t>(length));
+}
+
+// See note [Expansions].
+void enter_expansion(const unsigned char* definition) {
+  expansions.push_back({definition, data_end - position});
+}
+
+bool in_expansion_of(const unsigned char* definition) {
+  while (!expansions.empty() && data_end - position <= expansions.back().unread_after)
+    expansions.pop_back();
+  for (const Expansion& e : expansions)
+    if (e.definition == definition) return true;
+  return false;
 }
 
 void unread(int length) {
@@ -914,6 +941,7 @@ void reset_spec_scanner() {
   mode = DEFINITIONS;
   brace_depth = code_is_indented = in_rule_code_block = 0;
   position = data_end = 0;
+  expansions = std::vector<Expansion>();
   file_exhausted = input_finished = looked_past_end = next_file_opened = 0;
   last_consumed = '\n';
   definition_seen = definition_refused = 0;

@@ -113,6 +113,12 @@ int enter_header_block(const unsigned char* text, int length);  // "%header{" li
 int escape_value(const unsigned char* text, int length);
 int store_name(const unsigned char* text, int length);  // into token_name_text; 0 if cut
 void push_back(const unsigned char* text, int length);  // read next, before the rest
+// The expansions of name definitions that are still being read: a definition
+// is entered when its text has been pushed back and left once that text is
+// consumed. A reference to a definition inside its own expansion would
+// expand without end.
+void enter_expansion(const unsigned char* definition);  // before its text is pushed back
+bool in_expansion_of(const unsigned char* definition);
 void unread(int length);  // the last `length` consumed characters are read again
 
 }  // namespace spec_scan

@@ -164,7 +164,8 @@ int class_text(const unsigned char* text, int length) {
 }
 
 // A defined name is replaced by its definition in parentheses, read next; a
-// name longer than any definition can have is undefined.
+// name longer than any definition can have is undefined. A name used inside
+// its own definition is refused, as its expansion would never end.
 int name_reference(const unsigned char* text, int length) {
   int name_length = length - 2;
   const unsigned char* definition = nullptr;
@@ -173,6 +174,11 @@ int name_reference(const unsigned char* text, int length) {
     report_syntax_error("undefined {name}");
     return NO_TOKEN;
   }
+  if (in_expansion_of(definition)) {
+    report_syntax_error("{name} used inside its own definition");
+    return NO_TOKEN;
+  }
+  enter_expansion(definition);
   push_back(reinterpret_cast<const unsigned char*>(")"), 1);
   push_back(definition, static_cast<int>(strlen(reinterpret_cast<const char*>(definition))));
   push_back(reinterpret_cast<const unsigned char*>("("), 1);

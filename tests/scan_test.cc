@@ -571,11 +571,15 @@ TEST(ScanDeathTest, ConditionListBrokenByALineEnd) {
   EXPECT_EXIT(run.tokens(), ::testing::ExitedWithCode(1), "\ngorm scanner jammed\n$");
 }
 
-TEST(ScanDeathTest, SelfReferencingDefinition) {
-  ScanRun run;
-  run.open_inputs({"Dself a{Dself}\n%%\n{Dself}  x\n"});
-  error_stream = stderr;
-  EXPECT_EXIT(run.tokens(), ::testing::ExitedWithCode(1), "\ngorm scanner push-back overflow\n$");
+// A name used inside its own definition, directly or through another name,
+// is refused at that reference: its expansion would never end.
+TEST(ScanRules, SelfReferencingDefinitionIsRefused) {
+  expect_cases({
+      {"Dself a{Dself}\n%%\n{Dself}  x\n", "%% '(' a ')' '\\n'",
+       "\"spec.l\", line 3: {name} used inside its own definition\n"},
+      {"Dm1 x{Dm2}\nDm2 y{Dm1}\n%%\n{Dm1}  x\n", "%% '(' x '(' y ')' ')' '\\n'",
+       "\"spec.l\", line 4: {name} used inside its own definition\n"},
+  });
 }
 
 }  // namespace

@@ -19,17 +19,21 @@
 namespace gorm_fuzz {
 namespace {
 
-// A few bytes can ask for an exponentially large DFA; such a run is not a
-// fault, so the construction is cut off well before it gets slow.
-constexpr int DFA_STATE_BOUND = 3000;
-constexpr int DFA_SET_WORD_BOUND = 300000;
+// A few bytes can ask for an exponentially large DFA, and packing the rows
+// of a large DFA into the compressed tables takes time that grows with the
+// square of its states (first fit, slot by slot); neither is a fault, so the
+// construction is cut off well before a run gets slow.
+constexpr int DFA_STATE_BOUND = 500;
+constexpr int DFA_SET_WORD_BOUND = 50000;
 
+constexpr size_t MAX_FILES = 4;
 std::string work_directory;
 std::string skeleton_directory;
 long runs = 0, successful_runs = 0;
 
 void remove_work_directory() {
-  for (const char* name : {"spec.l", "lex.yy.c", "lex.yy.h", "lex.backtrack"})
+  for (const char* name : {"spec.l", "spec2.l", "spec3.l", "spec4.l", "lex.yy.c", "lex.yy.h",
+                           "lex.backtrack"})
     unlink((work_directory + "/" + name).c_str());
   rmdir(work_directory.c_str());
 }
@@ -95,7 +99,7 @@ std::vector<std::string> flags_from_header(const std::string& line) {
     bool safe;
     if (word[1] == 'C' || word[1] == 'c')
       safe = word.find_first_not_of("efFm", 2) == std::string::npos;
-    else if (word == "-h")
+    else if (word == "-h" || word == STDIN_WORD)
       safe = true;
     else
       safe = word.find_first_not_of("bdfFiIpsTvL8n", 1) == std::string::npos;
@@ -104,22 +108,72 @@ std::vector<std::string> flags_from_header(const std::string& line) {
   return words;
 }
 
+namespace {
+
+// The pieces of a specification split at its FILE_BREAK lines, at most
+// MAX_FILES of them.
+std::vector<std::string> split_into_files(const uint8_t* spec, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(spec), size);
+  const size_t break_length = strlen(FILE_BREAK);
+  std::vector<std::string> pieces;
+  size_t start = 0, search = 0;
+  for (;;) {
+    size_t at = text.find(FILE_BREAK, search);
+    if (at == std::string::npos || pieces.size() + 1 == MAX_FILES) break;
+    search = at + 1;
+    if (at > start && text[at - 1] != '\n') continue;
+    pieces.push_back(text.substr(start, at - start));
+    start = search = at + break_length;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+}  // namespace
+
 int run_spec(const uint8_t* spec, size_t size, const std::vector<std::string>& flags) {
   initialize();
-  const std::string spec_path = work_directory + "/spec.l";
-  if (!write_file(spec_path, spec, size)) abort();
   int back = open(".", O_RDONLY | O_DIRECTORY);
   if (back < 0 || chdir(work_directory.c_str()) != 0) abort();
 
   std::vector<std::string> args = {"gorm"};
-  args.insert(args.end(), flags.begin(), flags.end());
+  bool from_stdin = false;
+  for (const std::string& word : flags) {
+    if (word == STDIN_WORD)
+      from_stdin = true;
+    else
+      args.push_back(word);
+  }
   args.push_back("-S" + skeleton_directory + "/gormskel.cc");
   args.push_back("-H" + skeleton_directory + "/gormskel.h");
   args.push_back("-a" + work_directory);
-  args.push_back("spec.l");
+  std::vector<std::string> pieces = split_into_files(spec, size);
+  std::vector<std::string> names;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    names.push_back(i == 0 ? "spec.l" : "spec" + std::to_string(i + 1) + ".l");
+    if (!write_file(names[i], reinterpret_cast<const uint8_t*>(pieces[i].data()),
+                    pieces[i].size()))
+      abort();
+  }
+  // Standard input serves a specification of one file.
+  int saved_stdin = -1;
+  if (from_stdin && pieces.size() == 1) {
+    saved_stdin = dup(STDIN_FILENO);
+    int fd = open("spec.l", O_RDONLY);
+    if (saved_stdin < 0 || fd < 0 || dup2(fd, STDIN_FILENO) < 0) abort();
+    close(fd);
+  } else {
+    args.insert(args.end(), names.begin(), names.end());
+  }
+
   int status = run_in_process(args);
 
-  for (const char* name : {"spec.l", "lex.yy.c", "lex.yy.h", "lex.backtrack"}) unlink(name);
+  if (saved_stdin >= 0) {
+    dup2(saved_stdin, STDIN_FILENO);
+    close(saved_stdin);
+  }
+  for (const std::string& name : names) unlink(name.c_str());
+  for (const char* name : {"lex.yy.c", "lex.yy.h", "lex.backtrack"}) unlink(name);
   if (fchdir(back) != 0) abort();
   close(back);
   count_run(status);

@@ -52,7 +52,10 @@ for target in bytes specs; do
   grep -h -E "DONE|stat::number_of_executed_units|stat::peak_rss_mb" "$dir"/*log \
     | sed "s/^/$target: /" || true
   echo "$target: corpus grew to $(find "$dir/corpus" -type f | wc -l) inputs"
-  findings=$(find "$dir/artifacts" -type f | sort)
+  # Slow units are only reported: a run over 10 s is no fault in itself.
+  slow=$(find "$dir/artifacts" -type f -name 'slow-unit-*' | wc -l)
+  if [ "$slow" -gt 0 ]; then echo "$target: $slow slow input(s) (over 10 s, not failures)"; fi
+  findings=$(find "$dir/artifacts" -type f ! -name 'slow-unit-*' | sort)
   if [ -n "$findings" ]; then
     status=1
     saved="$root/build-fuzz-findings"

@@ -302,7 +302,7 @@ std::string random_unit(Random& random) {
 std::string mutate_pattern(const std::string& pattern, Random& random) {
   std::vector<std::string> units = units_of(pattern);
   size_t n = units.size();
-  switch (random() % 7) {
+  switch (random() % 8) {
     case 0:  // insert a unit
       units.insert(units.begin() + static_cast<std::ptrdiff_t>(below(n + 1, random)),
                    random_unit(random));
@@ -328,6 +328,12 @@ std::string mutate_pattern(const std::string& pattern, Random& random) {
     case 5:  // trailing context or an end-of-line anchor
       units.push_back(pick(TRAILS, random));
       break;
+    case 6: {  // a unit deep inside groups (the parser's stacks grow)
+      if (n == 0 || random() % 4 != 0) break;
+      size_t i = below(n, random), depth = 1 + below(400, random);
+      units[i] = std::string(depth, '(') + units[i] + std::string(depth, ')');
+      break;
+    }
     default:  // swap two units
       if (n > 1) std::swap(units[below(n, random)], units[below(n, random)]);
       break;
@@ -389,6 +395,8 @@ std::string random_header(Random& random) {
   for (const char* s : SWITCHES)
     if (random() % 5 == 0) header += std::string(" ") + s;
   if (random() % 16 == 0) header += " -T";
+  if (random() % 12 == 0) header += std::string(" ") + pick(TABLE_KINDS, random);  // conflicts
+  if (random() % 8 == 0) header += " stdin";
   return header;
 }
 
@@ -444,7 +452,11 @@ void mutate_once(Spec& spec, Random& random) {
                   pick(RULE_LINES, random));
       return;
     }
-    case 7: {  // user code from the bank
+    case 7: {  // user code from the bank, or a point where the next file begins
+      if (random() % 4 == 0) {
+        insert_text(spec, below(spec.lines.size() + 1, random), "#next file");
+        return;
+      }
       auto range = section_range(spec, 2);
       insert_text(spec, range.first + below(range.second - range.first + 1, random),
                   pick(USER_CODE_LINES, random));
