@@ -8,6 +8,7 @@
 // make_jam_entry, place_fast_row (and the helpers declared beside them).
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "gormdefs.h"
 
@@ -82,19 +83,27 @@ bool significant(int entry, int d) {
   return entry != SAME_AS_PROTOTYPE && (entry != 0 || d != JAM_MARK);
 }
 
-// Whether every significant entry low .. high fits with entry low at slot t.
-bool row_fits(const int* vector, int low, int high, int d, int t) {
-  for (int i = low; i <= high; ++i)
-    if (significant(vector[i], d) && check_entries[t + i - low] != 0) return false;
+// The offsets from `low` of the significant entries low .. high, in order.
+std::vector<int> significant_offsets;
+
+// Whether every significant entry fits with entry low at slot t.
+bool row_fits(int t) {
+  for (int offset : significant_offsets)
+    if (check_entries[t + offset] != 0) return false;
   return true;
 }
 
-// The slot for entry low of a sparse row; see note [Packed table].
+// The slot for entry low of a sparse row; see note [Packed table]. Only the
+// significant entries are tried at each candidate slot: a sparse row has few
+// of them, and rows are tried at every free slot of a growing table.
 int find_sparse_slot(const int* vector, int low, int high, int d) {
+  significant_offsets.clear();
+  for (int i = low; i <= high; ++i)
+    if (significant(vector[i], d)) significant_offsets.push_back(i - low);
   int t = first_free;
   while (t < low) t = skip_used_slots(t + 1);
   ensure_slot(t + high - low + 1);
-  while (!row_fits(vector, low, high, d, t)) {
+  while (!row_fits(t)) {
     t = skip_used_slots(t + 1);
     ensure_slot(t + high - low + 1);
   }
@@ -456,6 +465,7 @@ void compress_templates() {
 // cleared as in a fresh process.
 void reset_table_store() {
   release_tables(next_entries, check_entries, template_rows);
+  significant_offsets = std::vector<int>();
   next_check_capacity = template_capacity = 0;
   prototype_count = proto_head = single_top = table_end = template_count = 0;
   proto_tail = 1;
