@@ -23,23 +23,22 @@ namespace gorm_test {
 const char* const kCodeSkeleton = "gormskel.cc";
 const char* const kHeaderSkeleton = "gormskel.h";
 
-namespace {
-
-constexpr int kTimeoutSeconds = 60;
-
-std::string slurp(const fs::path& path) {
+std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
+void write_file(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
   out << text;
-  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
+
+namespace {
+
+constexpr int kTimeoutSeconds = 60;
 
 fs::path make_temp_directory(const char* pattern) {
   std::string name = (fs::temp_directory_path() / pattern).string();
@@ -85,7 +84,7 @@ void wait_for(pid_t pid, GormRun& run) {
 }  // namespace
 
 std::string read_source_file(const std::string& relative_path) {
-  return slurp(fs::path(GORM_SOURCE_DIR) / relative_path);
+  return read_file(fs::path(GORM_SOURCE_DIR) / relative_path);
 }
 
 std::vector<std::string> GormRun::new_files() const {
@@ -130,11 +129,11 @@ GormRun run_gorm(const GormInput& input, bool keep_directory) {
   if (pid == 0) exec_child(dir, io, input, args);
   wait_for(pid, run);
 
-  run.out = slurp(io / "stdout");
-  run.err = slurp(io / "stderr");
+  run.out = read_file(io / "stdout");
+  run.err = read_file(io / "stderr");
   for (const auto& entry : fs::recursive_directory_iterator(dir))
     if (entry.is_regular_file() && !entry.is_symlink())
-      run.files[fs::relative(entry.path(), dir).string()] = slurp(entry.path());
+      run.files[fs::relative(entry.path(), dir).string()] = read_file(entry.path());
   fs::remove_all(io);
   if (!keep_directory) fs::remove_all(dir);
   return run;

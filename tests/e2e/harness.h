@@ -43,6 +43,11 @@ extern const char* const kHeaderSkeleton;
 // The text of a file of the source tree, relative to its root.
 std::string read_source_file(const std::string& relative_path);
 
+// The whole contents of a file, byte for byte; empty when it cannot be read.
+std::string read_file(const std::string& path);
+// Writes `text` as the whole file, making its directory first.
+void write_file(const std::string& path, const std::string& text);
+
 }  // namespace gorm_test
 
 #endif  // GORM_TESTS_E2E_HARNESS_H

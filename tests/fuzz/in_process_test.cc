@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -26,23 +25,14 @@ namespace {
 
 using gorm_test::GormInput;
 using gorm_test::GormRun;
+using gorm_test::read_file;
+using gorm_test::write_file;
 
 struct Outcome {
   int status = -1;
   std::string out, err;
   std::map<std::string, std::string> files;  // files the run made
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // The statistics name the time of day; everything else must agree.
 std::string without_times(const std::string& text) {
@@ -76,10 +66,10 @@ Outcome from_binary(const std::vector<std::string>& args, const std::string& spe
 Outcome in_process(const std::vector<std::string>& args, const std::string& spec) {
   char dir_template[] = "/tmp/gorm-inprocess-XXXXXX";
   std::string dir = mkdtemp(dir_template);
-  write_text(dir + "/spec.l", spec);
-  write_text(dir + "/" + gorm_test::kCodeSkeleton,
+  write_file(dir + "/spec.l", spec);
+  write_file(dir + "/" + gorm_test::kCodeSkeleton,
              gorm_test::read_source_file("skeleton/gormskel.cc"));
-  write_text(dir + "/" + gorm_test::kHeaderSkeleton,
+  write_file(dir + "/" + gorm_test::kHeaderSkeleton,
              gorm_test::read_source_file("skeleton/gormskel.h"));
   const std::string out_path = dir + ".stdout";
 
@@ -105,7 +95,7 @@ Outcome in_process(const std::vector<std::string>& args, const std::string& spec
   close(back);
 
   outcome.err = without_times(outcome.err);
-  outcome.out = slurp(out_path);
+  outcome.out = read_file(out_path);
   unlink(out_path.c_str());
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* entry = readdir(d)) {
@@ -115,7 +105,7 @@ Outcome in_process(const std::vector<std::string>& args, const std::string& spec
       if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         if (name != "spec.l" && name != gorm_test::kCodeSkeleton &&
             name != gorm_test::kHeaderSkeleton)
-          outcome.files[name] = slurp(path);
+          outcome.files[name] = read_file(path);
         unlink(path.c_str());
       }
     }
@@ -190,7 +180,7 @@ std::vector<std::string> corpus() {
   const std::string dir = std::string(GORM_SOURCE_DIR) + "/tests/fuzz/corpus";
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* entry = readdir(d))
-      if (entry->d_name[0] != '.') specs.push_back(slurp(dir + "/" + entry->d_name));
+      if (entry->d_name[0] != '.') specs.push_back(read_file(dir + "/" + entry->d_name));
     closedir(d);
   }
   return specs;

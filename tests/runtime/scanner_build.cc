@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -24,24 +23,15 @@ namespace runtime_test {
 
 namespace {
 
+using gorm_test::read_file;
+using gorm_test::write_file;
+
 const char* const kWarnings = " -Wall -Wextra -pedantic -Werror";
 const char* const kSanitizers =
     " -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer";
 // Every standard the generated code is meant for, taken in turn by the builds.
 const std::vector<std::string> kCStandards = {"c99", "c11", "c17"};
 const std::vector<std::string> kCxxStandards = {"c++11", "c++14", "c++17", "c++20", "c++2b"};
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 int shell(const std::string& command) {
   int status = std::system(command.c_str());
@@ -146,7 +136,7 @@ void run_builds(std::vector<Build>& builds) {
       Build& b = builds[i];
       std::string log = "build-" + std::to_string(i) + ".log";
       b.ok = shell("cd " + b.directory + " && " + b.command + " >" + log + " 2>&1") == 0;
-      b.log = slurp(fs::path(b.directory) / log);
+      b.log = read_file(fs::path(b.directory) / log);
     }
   };
   unsigned count = std::max(2u, std::thread::hardware_concurrency());
@@ -169,8 +159,8 @@ Execution execute(const Build& build, const std::string& input, bool through_pip
                         " >" + tag + ".out 2>" + tag + ".err";
   Execution e;
   e.status = shell(command);
-  e.out = slurp(dir / (tag + ".out"));
-  e.err = slurp(dir / (tag + ".err"));
+  e.out = read_file(dir / (tag + ".out"));
+  e.err = read_file(dir / (tag + ".err"));
   return e;
 }
 
