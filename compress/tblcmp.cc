@@ -2,42 +2,25 @@
 // in it, the deferred single-transition rows, the jam row, the fast table's
 // rows, and the choice for each DFA state between its full row, the
 // differences from a prototype, or the differences from a template, with the
-// templates compressed by meta-equivalence classes at the end.
-// Interface: init_table_store, compress_state, compress_templates,
-// place_entry, push_single_transition, place_single_transition,
-// make_jam_entry, place_fast_row (and the helpers declared beside them).
+// templates compressed by meta-equivalence classes at the end; then the
+// finishing steps that leave the stores as the generated scanner reads them.
+// Interface: compress/compress.h (init_table_store .. finish_fast_tables).
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
-#include "gormdefs.h"
+#include "compress/compress.h"
+#include "dfa/dfa.h"
+#include "machines/machines.h"
 
-int next_check_capacity = 0;
-int* next_entries = nullptr;
-int* check_entries = nullptr;
-int template_capacity = 0;
-int* template_rows = nullptr;
-int prototype_count = 0;
-int proto_head = 0, proto_tail = 1;
-int single_top = 0;
-int table_end = 0;
-int template_count = 0;
-int meta_class_count = 0;
-int next_check_peak = 0;
+TableStore::TableStore() {
+  next_check_capacity = INITIAL_NEXT_CHECK_CAPACITY;
+  allocate_table(next_entries, next_check_capacity);
+  allocate_table(check_entries, next_check_capacity);
+  template_capacity = INITIAL_TEMPLATE_CAPACITY;
+  allocate_table(template_rows, template_capacity);
+}
 
-int first_free = 1;
-int single_state[SINGLE_STACK_SIZE];
-int single_symbol[SINGLE_STACK_SIZE];
-int single_target[SINGLE_STACK_SIZE];
-int single_default[SINGLE_STACK_SIZE];
-int jam_state = 0, jam_base = 0;
-int meta_next[CHAR_SET_MAX + 1];
-int meta_prev[CHAR_SET_MAX + 1];
-int proto_after[PROTO_SLOTS];
-int proto_before[PROTO_SLOTS];
-int proto_owner[PROTO_SLOTS];
-int proto_common_target[PROTO_SLOTS];
-int proto_vectors[PROTO_VECTOR_ENTRIES];
+TableStore::~TableStore() { release_tables(next_entries, check_entries, template_rows); }
 
 // ------------------------------------------------------------ the packed table
 
@@ -59,23 +42,24 @@ int proto_vectors[PROTO_VECTOR_ENTRIES];
 // of them, a later one is placed at once. Slot 0 is never used by a row, and
 // a slot once taken is never freed, so first_free only moves forward.
 
-void grow_next_check() {
-  int old_capacity = next_check_capacity;
-  grow_table(next_check_capacity, NEXT_CHECK_GROWTH, next_entries, check_entries);
-  memset(check_entries + old_capacity, 0,
-         static_cast<size_t>(next_check_capacity - old_capacity) * sizeof(int));
+void grow_next_check(TableStore& tables) {
+  int old_capacity = tables.next_check_capacity;
+  grow_table(tables.next_check_capacity, NEXT_CHECK_GROWTH, tables.growths, tables.next_entries,
+             tables.check_entries);
+  memset(tables.check_entries + old_capacity, 0,
+         static_cast<size_t>(tables.next_check_capacity - old_capacity) * sizeof(int));
 }
 
 namespace {
 
 // Grows the table until slot `slot` exists.
-void ensure_slot(int slot) {
-  while (next_check_capacity <= slot) grow_next_check();
+void ensure_slot(TableStore& tables, int slot) {
+  while (tables.next_check_capacity <= slot) grow_next_check(tables);
 }
 
 // The first slot from t on that is free, or the capacity when none is left.
-int skip_used_slots(int t) {
-  while (t < next_check_capacity && check_entries[t] != 0) ++t;
+int skip_used_slots(const TableStore& tables, int t) {
+  while (t < tables.next_check_capacity && tables.check_entries[t] != 0) ++t;
   return t;
 }
 
@@ -83,29 +67,27 @@ bool significant(int entry, int d) {
   return entry != SAME_AS_PROTOTYPE && (entry != 0 || d != JAM_MARK);
 }
 
-// The offsets from `low` of the significant entries low .. high, in order.
-std::vector<int> significant_offsets;
-
-// Whether every significant entry fits with entry low at slot t.
-bool row_fits(int t) {
-  for (int offset : significant_offsets)
-    if (check_entries[t + offset] != 0) return false;
+// Whether every significant entry (tables.significant_offsets: the offsets
+// from the row's lowest one) fits with that entry at slot t.
+bool row_fits(const TableStore& tables, int t) {
+  for (int offset : tables.significant_offsets)
+    if (tables.check_entries[t + offset] != 0) return false;
   return true;
 }
 
 // The slot for entry low of a sparse row; see note [Packed table]. Only the
 // significant entries are tried at each candidate slot: a sparse row has few
 // of them, and rows are tried at every free slot of a growing table.
-int find_sparse_slot(const int* vector, int low, int high, int d) {
-  significant_offsets.clear();
+int find_sparse_slot(TableStore& tables, const int* vector, int low, int high, int d) {
+  tables.significant_offsets.clear();
   for (int i = low; i <= high; ++i)
-    if (significant(vector[i], d)) significant_offsets.push_back(i - low);
-  int t = first_free;
-  while (t < low) t = skip_used_slots(t + 1);
-  ensure_slot(t + high - low + 1);
-  while (!row_fits(t)) {
-    t = skip_used_slots(t + 1);
-    ensure_slot(t + high - low + 1);
+    if (significant(vector[i], d)) tables.significant_offsets.push_back(i - low);
+  int t = tables.first_free;
+  while (t < low) t = skip_used_slots(tables, t + 1);
+  ensure_slot(tables, t + high - low + 1);
+  while (!row_fits(tables, t)) {
+    t = skip_used_slots(tables, t + 1);
+    ensure_slot(tables, t + high - low + 1);
   }
   return t;
 }
@@ -114,85 +96,87 @@ int find_sparse_slot(const int* vector, int low, int high, int d) {
 
 // Enters the row of state s: `vector` over symbols 1 .. w with default link d
 // and n significant entries. See note [Packed table].
-void place_entry(const int* vector, int w, int s, int d, int n) {
+void place_entry(TableStore& tables, DfaStore& dfa, const int* vector, int w, int s, int d, int n) {
   int low = 1;
   if (n > 0)
     while (low <= w && !significant(vector[low], d)) ++low;
   if (n == 0 || low > w) {  // nothing to store: every move is the default's
-    row_base[s] = d == JAM_MARK ? JAM_MARK : 0;
-    row_default[s] = d;
+    dfa.row_base[s] = d == JAM_MARK ? JAM_MARK : 0;
+    dfa.row_default[s] = d;
     return;
   }
   if (n == 1) {
-    push_single_transition(s, low, vector[low], d);
+    push_single_transition(tables, dfa, s, low, vector[low], d);
     return;
   }
   int high = w;
   while (!significant(vector[high], d)) --high;
-  int t = 100 * n <= 15 * w ? find_sparse_slot(vector, low, high, d)
-                            : (table_end + 1 > low ? table_end + 1 : low);
+  int t = 100 * n <= 15 * w ? find_sparse_slot(tables, vector, low, high, d)
+                            : (tables.table_end + 1 > low ? tables.table_end + 1 : low);
   int base = t - low;
   int last = base + high;
-  ensure_slot(last + 1);
-  row_base[s] = base;
-  row_default[s] = d;
+  ensure_slot(tables, last + 1);
+  dfa.row_base[s] = base;
+  dfa.row_default[s] = d;
   for (int i = low; i <= high; ++i) {
     if (!significant(vector[i], d)) continue;
-    next_entries[base + i] = vector[i];
-    check_entries[base + i] = s;
+    tables.next_entries[base + i] = vector[i];
+    tables.check_entries[base + i] = s;
   }
-  if (first_free == t) first_free = skip_used_slots(t + 1);
-  if (last > table_end) table_end = last;
+  if (tables.first_free == t) tables.first_free = skip_used_slots(tables, t + 1);
+  if (last > tables.table_end) tables.table_end = last;
 }
 
-void push_single_transition(int s, int sym, int target, int d) {
-  if (single_top >= SINGLE_STACK_SIZE - 1) {
-    place_single_transition(s, sym, target, d);
+void push_single_transition(TableStore& tables, DfaStore& dfa, int s, int sym, int target, int d) {
+  if (tables.single_top >= SINGLE_STACK_SIZE - 1) {
+    place_single_transition(tables, dfa, s, sym, target, d);
     return;
   }
-  ++single_top;
-  single_state[single_top] = s;
-  single_symbol[single_top] = sym;
-  single_target[single_top] = target;
-  single_default[single_top] = d;
+  int top = ++tables.single_top;
+  tables.single_state[top] = s;
+  tables.single_symbol[top] = sym;
+  tables.single_target[top] = target;
+  tables.single_default[top] = d;
 }
 
 // Puts state s's one entry into the first free slot that gives it a base of
 // at least 0.
-void place_single_transition(int s, int sym, int target, int d) {
-  if (first_free < sym) first_free = sym;
-  ensure_slot(first_free);
-  while (check_entries[first_free] != 0) {
-    ++first_free;
-    ensure_slot(first_free);
+void place_single_transition(TableStore& tables, DfaStore& dfa, int s, int sym, int target, int d) {
+  int& free_slot = tables.first_free;
+  if (free_slot < sym) free_slot = sym;
+  ensure_slot(tables, free_slot);
+  while (tables.check_entries[free_slot] != 0) {
+    ++free_slot;
+    ensure_slot(tables, free_slot);
   }
-  row_base[s] = first_free - sym;
-  row_default[s] = d;
-  check_entries[first_free] = s;
-  next_entries[first_free] = target;
-  if (first_free > table_end) table_end = first_free;
-  ++first_free;
-  ensure_slot(first_free);
+  dfa.row_base[s] = free_slot - sym;
+  dfa.row_default[s] = d;
+  tables.check_entries[free_slot] = s;
+  tables.next_entries[free_slot] = target;
+  if (free_slot > tables.table_end) tables.table_end = free_slot;
+  ++free_slot;
+  ensure_slot(tables, free_slot);
 }
 
 // The jam state's row, after every other row: the end-of-buffer state on
 // symbol 0 and no state on every class. It is counted with the templates.
-void make_jam_entry() {
-  jam_state = dfa_count + 1;
-  while (dfa_capacity <= jam_state) grow_dfa_store();
-  ++table_end;
-  ensure_slot(table_end + ec_count);
-  next_entries[table_end] = end_buffer_state;
-  check_entries[table_end] = jam_state;
-  for (int i = 1; i <= ec_count; ++i) {
-    next_entries[table_end + i] = 0;
-    check_entries[table_end + i] = jam_state;
+void make_jam_entry(TableStore& tables, DfaStore& dfa) {
+  int symbols = tables.symbol_count;
+  int jam = tables.jam_state = dfa.dfa_count + 1;
+  while (dfa.dfa_capacity <= jam) grow_dfa_store(dfa);
+  int end = ++tables.table_end;
+  ensure_slot(tables, end + symbols);
+  tables.next_entries[end] = dfa.end_buffer_state;
+  tables.check_entries[end] = jam;
+  for (int i = 1; i <= symbols; ++i) {
+    tables.next_entries[end + i] = 0;
+    tables.check_entries[end + i] = jam;
   }
-  jam_base = table_end;
-  row_base[jam_state] = jam_base;
-  row_default[jam_state] = 0;
-  table_end += ec_count;
-  ++template_count;
+  tables.jam_base = end;
+  dfa.row_base[jam] = tables.jam_base;
+  dfa.row_default[jam] = 0;
+  tables.table_end += symbols;
+  ++tables.template_count;
 }
 
 // ------------------------------------------------------------ the fast table
@@ -200,51 +184,58 @@ void make_jam_entry() {
 // note [Fast table rows]
 //
 // A fast-table row at base t owns the two control slots t - 1 and t (marked
-// 1 here, filled by the table generator) and slot t + i for each symbol i it
+// 1 here, filled by finish_fast_tables) and slot t + i for each symbol i it
 // moves on, whose check entry holds i itself. Rows with more than 4 moves
 // search from near the end of the table, the others from first_free; the
 // search only moves forward until the control slots and every move slot are
 // free.
 
-int find_space_for_row(const int* vector, int n) {
+namespace {
+
+int find_space_for_row(TableStore& tables, const int* vector, int n) {
+  int symbols = tables.symbol_count;
   int t;
   if (n > 4) {
-    if (table_end < 2) return 1;
-    t = table_end - ec_count;
+    if (tables.table_end < 2) return 1;
+    t = tables.table_end - symbols;
     if (t < 1) t = 1;  // the control slot t - 1 must exist
   } else {
-    t = first_free;
+    t = tables.first_free;
   }
   for (;;) {
-    ensure_slot(t + ec_count);
-    if (check_entries[t - 1] != 0) {
+    ensure_slot(tables, t + symbols);
+    const int* check = tables.check_entries;
+    if (check[t - 1] != 0) {
       t += 1;
       continue;
     }
-    if (check_entries[t] != 0) {
+    if (check[t] != 0) {
       t += 2;
       continue;
     }
-    if (n <= 4) first_free = t + 1;
+    if (n <= 4) tables.first_free = t + 1;
     int i = 1;
-    while (i <= ec_count && (vector[i] == 0 || check_entries[t + i] == 0)) ++i;
-    if (i > ec_count) return t;
+    while (i <= symbols && (vector[i] == 0 || check[t + i] == 0)) ++i;
+    if (i > symbols) return t;
     t += 1;
   }
 }
 
+}  // namespace
+
 // See note [Fast table rows].
-void place_fast_row(const int* vector, int s, int n) {
-  int t = find_space_for_row(vector, n);
-  row_base[s] = t;
-  check_entries[t - 1] = 1;
-  check_entries[t] = 1;
-  for (int i = 1; i <= ec_count; ++i) {
+void place_fast_row(TableStore& tables, DfaStore& dfa, const int* vector, int s, int n) {
+  int symbols = tables.symbol_count;
+  int t = find_space_for_row(tables, vector, n);
+  dfa.row_base[s] = t;
+  tables.check_entries[t - 1] = 1;
+  tables.check_entries[t] = 1;
+  for (int i = 1; i <= symbols; ++i) {
     if (vector[i] == 0) continue;
-    check_entries[t + i] = i;
-    next_entries[t + i] = vector[i];
+    tables.check_entries[t + i] = i;
+    tables.next_entries[t + i] = vector[i];
   }
-  if (t + ec_count > table_end) table_end = t + ec_count;
+  if (t + symbols > tables.table_end) tables.table_end = t + symbols;
 }
 
 // ---------------------------------------------------- prototypes and templates
@@ -278,35 +269,14 @@ namespace {
 
 constexpr int PROTO_SLOT_LIMIT = PROTO_SLOTS - 1;  // highest slot in use
 
-// Difference vectors of compress_state (the current best and the candidate)
-// and of make_template, over symbols 1 .. ec_count.
-int difference_a[CHAR_SET_MAX + 1];
-int difference_b[CHAR_SET_MAX + 1];
-int template_difference[CHAR_SET_MAX + 1];
-int meta_vector[CHAR_SET_MAX + 1];             // a template at meta-class width
-unsigned char template_symbols[CHAR_SET_MAX];  // symbols a template moves on
-
-const int* saved_vector(int p) { return proto_vectors + (p - 1) * ec_count; }
-
-}  // namespace
-
-void init_table_store() {
-  memset(check_entries, 0, static_cast<size_t>(next_check_capacity) * sizeof(int));
-  table_end = 0;
-  first_free = 1;
-  template_count = 0;
-  single_top = 0;
-  if (!options.opt_meta_equiv_classes) return;
-  for (int i = 1; i <= ec_count; ++i) {
-    meta_prev[i] = i - 1;
-    meta_next[i] = i < ec_count ? i + 1 : 0;
-  }
+const int* saved_vector(const TableStore& tables, int p) {
+  return tables.proto_vectors + (p - 1) * tables.symbol_count;
 }
 
-int diff_against_prototype(const int* vector, int p, int* out) {
-  const int* saved = saved_vector(p);
+int diff_against_prototype(const TableStore& tables, const int* vector, int p, int* out) {
+  const int* saved = saved_vector(tables, p);
   int count = 0;
-  for (int i = 1; i <= ec_count; ++i) {
+  for (int i = 1; i <= tables.symbol_count; ++i) {
     if (saved[i] == vector[i]) {
       out[i] = SAME_AS_PROTOTYPE;
     } else {
@@ -317,62 +287,84 @@ int diff_against_prototype(const int* vector, int p, int* out) {
   return count;
 }
 
-// Records a prototype in a fresh slot while there is room, else in the least
-// recently used one; it becomes the most recently used.
-void add_prototype(const int* vector, int owner, int common) {
-  int slot;
-  ++prototype_count;
-  if (prototype_count > PROTO_SLOT_LIMIT || prototype_count * ec_count >= PROTO_VECTOR_ENTRIES) {
-    slot = proto_tail;
-    proto_tail = proto_before[slot];
-    proto_after[proto_tail] = 0;
-  } else {
-    slot = prototype_count;
+}  // namespace
+
+void init_table_store(TableStore& tables, int symbol_count, bool meta_classes) {
+  tables.symbol_count = symbol_count;
+  tables.meta_classes = meta_classes;
+  memset(tables.check_entries, 0, static_cast<size_t>(tables.next_check_capacity) * sizeof(int));
+  tables.table_end = 0;
+  tables.first_free = 1;
+  tables.template_count = 0;
+  tables.single_top = 0;
+  if (!meta_classes) return;
+  for (int i = 1; i <= symbol_count; ++i) {
+    tables.meta_prev[i] = i - 1;
+    tables.meta_next[i] = i < symbol_count ? i + 1 : 0;
   }
-  proto_after[slot] = proto_head;
-  proto_before[slot] = 0;
-  if (proto_head != 0) proto_before[proto_head] = slot;
-  proto_head = slot;
-  proto_owner[slot] = owner;
-  proto_common_target[slot] = common;
-  memcpy(proto_vectors + (slot - 1) * ec_count + 1, vector + 1,
-         static_cast<size_t>(ec_count) * sizeof(int));
 }
 
-void move_prototype_to_front(int p) {
-  if (p == proto_head) return;
-  if (p == proto_tail) proto_tail = proto_before[p];
-  proto_after[proto_before[p]] = proto_after[p];
-  if (proto_after[p] != 0) proto_before[proto_after[p]] = proto_before[p];
-  proto_before[p] = 0;
-  proto_after[p] = proto_head;
-  proto_before[proto_head] = p;
-  proto_head = p;
+// Records a prototype in a fresh slot while there is room, else in the least
+// recently used one; it becomes the most recently used.
+void add_prototype(TableStore& tables, const int* vector, int owner, int common) {
+  int symbols = tables.symbol_count;
+  int slot;
+  int count = ++tables.prototype_count;
+  if (count > PROTO_SLOT_LIMIT || count * symbols >= PROTO_VECTOR_ENTRIES) {
+    slot = tables.proto_tail;
+    tables.proto_tail = tables.proto_before[slot];
+    tables.proto_after[tables.proto_tail] = 0;
+  } else {
+    slot = count;
+  }
+  tables.proto_after[slot] = tables.proto_head;
+  tables.proto_before[slot] = 0;
+  if (tables.proto_head != 0) tables.proto_before[tables.proto_head] = slot;
+  tables.proto_head = slot;
+  tables.proto_owner[slot] = owner;
+  tables.proto_common_target[slot] = common;
+  memcpy(tables.proto_vectors + (slot - 1) * symbols + 1, vector + 1,
+         static_cast<size_t>(symbols) * sizeof(int));
+}
+
+void move_prototype_to_front(TableStore& tables, int p) {
+  int* after = tables.proto_after;
+  int* before = tables.proto_before;
+  if (p == tables.proto_head) return;
+  if (p == tables.proto_tail) tables.proto_tail = before[p];
+  after[before[p]] = after[p];
+  if (after[p] != 0) before[after[p]] = before[p];
+  before[p] = 0;
+  after[p] = tables.proto_head;
+  before[tables.proto_head] = p;
+  tables.proto_head = p;
 }
 
 // See note [Prototypes and templates].
-void make_template(const int* vector, int s, int common) {
-  ++template_count;
-  int b = template_count * ec_count;
-  while (b + ec_count >= template_capacity)
-    grow_table(template_capacity, TEMPLATE_GROWTH, template_rows);
+void make_template(TableStore& tables, DfaStore& dfa, const int* vector, int s, int common) {
+  int symbols = tables.symbol_count;
+  int k = ++tables.template_count;
+  int b = k * symbols;
+  while (b + symbols >= tables.template_capacity)
+    grow_table(tables.template_capacity, TEMPLATE_GROWTH, tables.growths, tables.template_rows);
   int moves = 0;
-  for (int i = 1; i <= ec_count; ++i) {
+  for (int i = 1; i <= symbols; ++i) {
     if (vector[i] == 0) {
-      template_rows[b + i] = 0;
+      tables.template_rows[b + i] = 0;
     } else {
-      template_rows[b + i] = common;
+      tables.template_rows[b + i] = common;
       // Symbols are 1 .. 256; the highest, 256, is kept as byte 0 and sorts
       // last, which is how the class-list routines store a slot given as
       // their NUL value.
-      template_symbols[moves++] = static_cast<unsigned char>(i);
+      tables.template_symbols[moves++] = static_cast<unsigned char>(i);
     }
   }
-  if (options.opt_meta_equiv_classes)
-    update_ecs_for_class(template_symbols, moves, meta_next, meta_prev, ec_count, ec_count);
-  add_prototype(template_rows + b, -template_count, common);
-  int count = diff_against_prototype(vector, proto_head, template_difference);
-  place_entry(template_difference, ec_count, s, -template_count, count);
+  if (tables.meta_classes)
+    update_ecs_for_class(tables.template_symbols, moves, tables.meta_next, tables.meta_prev,
+                         symbols, symbols, tables.meta_marks);
+  add_prototype(tables, tables.template_rows + b, -k, common);
+  int count = diff_against_prototype(tables, vector, tables.proto_head, tables.template_difference);
+  place_entry(tables, dfa, tables.template_difference, symbols, s, -k, count);
 }
 
 namespace {
@@ -380,10 +372,11 @@ namespace {
 // The prototype closest to `vector`, searched from `from` to the end of the
 // queue; *best and *count hold the best so far and *current its difference
 // vector, which the search keeps in one of the two difference buffers.
-void search_prototypes(const int* vector, int from, int* best, int* count, int** current) {
-  for (int p = from; p != 0; p = proto_after[p]) {
-    int* candidate = *current == difference_a ? difference_b : difference_a;
-    int c = diff_against_prototype(vector, p, candidate);
+void search_prototypes(TableStore& tables, const int* vector, int from, int* best, int* count,
+                       int** current) {
+  for (int p = from; p != 0; p = tables.proto_after[p]) {
+    int* candidate = *current == tables.difference_a ? tables.difference_b : tables.difference_a;
+    int c = diff_against_prototype(tables, vector, p, candidate);
     if (c < *count) {
       *best = p;
       *count = c;
@@ -396,89 +389,157 @@ void search_prototypes(const int* vector, int from, int* best, int* count, int**
 
 // Enters state s: n moves, `common` the most common target with `freq`
 // occurrences. See note [Prototypes and templates].
-void compress_state(const int* vector, int s, int n, int common, int freq) {
-  if (100 * n < 15 * ec_count) {
-    place_entry(vector, ec_count, s, JAM_MARK, n);
+void compress_state(TableStore& tables, DfaStore& dfa, const int* vector, int s, int n, int common,
+                    int freq) {
+  int symbols = tables.symbol_count;
+  if (100 * n < 15 * symbols) {
+    place_entry(tables, dfa, vector, symbols, s, JAM_MARK, n);
     return;
   }
-  int best = proto_head;
+  int best = tables.proto_head;
   int count = n;
   int* current = nullptr;  // best's difference vector, once computed
   if (100 * freq > 50 * n) {
-    for (int p = proto_head; p != 0; p = proto_after[p]) {
-      if (proto_common_target[p] != common) continue;
+    for (int p = tables.proto_head; p != 0; p = tables.proto_after[p]) {
+      if (tables.proto_common_target[p] != common) continue;
       best = p;
-      count = diff_against_prototype(vector, p, difference_a);
-      current = difference_a;
+      count = diff_against_prototype(tables, vector, p, tables.difference_a);
+      current = tables.difference_a;
       break;
     }
   } else {
     common = 0;
-    if (proto_head != 0) {
-      count = diff_against_prototype(vector, proto_head, difference_a);
-      current = difference_a;
+    if (tables.proto_head != 0) {
+      count = diff_against_prototype(tables, vector, tables.proto_head, tables.difference_a);
+      current = tables.difference_a;
     }
   }
   if (100 * count > 10 * n && best != 0)
-    search_prototypes(vector, current != nullptr ? proto_after[best] : best, &best, &count,
-                      &current);
+    search_prototypes(tables, vector, current != nullptr ? tables.proto_after[best] : best, &best,
+                      &count, &current);
   if (100 * count > 50 * n) {
     if (100 * freq >= 60 * n) {
-      make_template(vector, s, common);
+      make_template(tables, dfa, vector, s, common);
     } else {
-      add_prototype(vector, s, common);
-      place_entry(vector, ec_count, s, JAM_MARK, n);
+      add_prototype(tables, vector, s, common);
+      place_entry(tables, dfa, vector, symbols, s, JAM_MARK, n);
     }
     return;
   }
-  place_entry(current, ec_count, s, proto_owner[best], count);
-  if (100 * count >= 20 * n) add_prototype(vector, s, common);
-  move_prototype_to_front(best);
+  place_entry(tables, dfa, current, symbols, s, tables.proto_owner[best], count);
+  if (100 * count >= 20 * n) add_prototype(tables, vector, s, common);
+  move_prototype_to_front(tables, best);
 }
 
 // Enters the templates at meta-class width after the last DFA state; see
 // note [Prototypes and templates].
-void compress_templates() {
-  next_check_peak = template_count * ec_count + table_end;
-  meta_class_count =
-      options.opt_meta_equiv_classes ? number_ecs(meta_next, meta_prev, ec_count) : ec_count;
-  while (dfa_capacity <= dfa_count + template_count + 1) grow_dfa_store();
-  for (int k = 1; k <= template_count; ++k) {
-    const int* row = template_rows + k * ec_count;
+void compress_templates(TableStore& tables, DfaStore& dfa) {
+  int symbols = tables.symbol_count;
+  tables.next_check_peak = tables.template_count * symbols + tables.table_end;
+  tables.meta_class_count =
+      tables.meta_classes ? number_ecs(tables.meta_next, tables.meta_prev, symbols) : symbols;
+  while (dfa.dfa_capacity <= dfa.dfa_count + tables.template_count + 1) grow_dfa_store(dfa);
+  int* meta_vector = tables.meta_vector;
+  for (int k = 1; k <= tables.template_count; ++k) {
+    const int* row = tables.template_rows + k * symbols;
     int moves = 0;
-    for (int j = 1; j <= ec_count; ++j) {
-      if (options.opt_meta_equiv_classes) {
-        if (meta_prev[j] <= 0) continue;
-        meta_vector[meta_prev[j]] = row[j];
+    for (int j = 1; j <= symbols; ++j) {
+      if (tables.meta_classes) {
+        if (tables.meta_prev[j] <= 0) continue;
+        meta_vector[tables.meta_prev[j]] = row[j];
       } else {
         meta_vector[j] = row[j];
       }
       if (row[j] > 0) ++moves;
     }
-    place_entry(meta_vector, meta_class_count, dfa_count + 1 + k, JAM_MARK, moves);
+    place_entry(tables, dfa, meta_vector, tables.meta_class_count, dfa.dfa_count + 1 + k, JAM_MARK,
+                moves);
   }
 }
 
-// ------------------------------------------------------------ reset
+// ------------------------------------------------------------ finishing
 
-// The table store as before a run, its arrays released and every work area
-// cleared as in a fresh process.
-void reset_table_store() {
-  release_tables(next_entries, check_entries, template_rows);
-  significant_offsets = std::vector<int>();
-  next_check_capacity = template_capacity = 0;
-  prototype_count = proto_head = single_top = table_end = template_count = 0;
-  proto_tail = 1;
-  meta_class_count = next_check_peak = 0;
-  first_free = 1;
-  jam_state = jam_base = 0;
-  for (int* area : {single_state, single_symbol, single_target, single_default})
-    memset(area, 0, SINGLE_STACK_SIZE * sizeof(int));
-  for (int* area : {meta_next, meta_prev, difference_a, difference_b, template_difference,
-                    meta_vector})
-    memset(area, 0, (CHAR_SET_MAX + 1) * sizeof(int));
-  for (int* area : {proto_after, proto_before, proto_owner, proto_common_target})
-    memset(area, 0, PROTO_SLOTS * sizeof(int));
-  memset(proto_vectors, 0, sizeof proto_vectors);
-  memset(template_symbols, 0, sizeof template_symbols);
+// note [Default links in the generated tables]
+//
+// The compressor leaves three kinds of default link: JAM_MARK for a row
+// entered against nothing, minus t for a row entered against template t, and
+// a state number for a row entered against a prototype state. The generated
+// scanner knows only state numbers, so the jam marks become the jam state
+// (and a row with no slot of its own gets the jam row's base), template t
+// becomes state dfa_count + 1 + t, and the templates themselves default to
+// the jam state. An empty slot of the packed table leads to the jam state.
+// finish_compressed_tables rewrites the stores so, once every row is placed.
+
+// See note [Default links in the generated tables]. The rows are the DFA
+// states 1 .. dfa_count, the jam row dfa_count + 1 and the templates after it.
+void finish_compressed_tables(TableStore& tables, DfaStore& dfa) {
+  int n = dfa.dfa_count;
+  int last_row = n + tables.template_count;
+  int jam = tables.jam_state;
+  tables.empty_table_entries = 0;
+  for (int s = 1; s <= n; ++s) {
+    int d = dfa.row_default[s];
+    if (dfa.row_base[s] == JAM_MARK) dfa.row_base[s] = tables.jam_base;
+    if (d == JAM_MARK) {
+      dfa.row_default[s] = jam;
+    } else if (d < 0) {
+      ++tables.template_uses;
+      dfa.row_default[s] = n - d + 1;
+    }
+  }
+  for (int i = n + 2; i <= last_row; ++i) dfa.row_default[i] = jam;
+  for (int i = 1; i <= tables.table_end; ++i) {
+    if (tables.check_entries[i] == 0 || tables.next_entries[i] == 0) tables.next_entries[i] = jam;
+    if (tables.check_entries[i] == 0) ++tables.empty_table_entries;
+  }
+}
+
+// note [Fast table layout]
+//
+// Every slot of the packed table becomes one (verify, next) record. A state
+// is addressed by its base b: the record at b - 1 holds its action number,
+// the one at b its move on the end-of-buffer symbol, and the one at b + c
+// its move on class c when its verify value is c. Moves are written as
+// distances in records from the state's base to the target's base. After the
+// table stands an end-of-buffer pseudo-state: its action slot carries the
+// end-of-buffer action behind a verify value no class has, and its own
+// end-of-buffer slot a verify value of 1, which the end-of-buffer symbol 0
+// never matches. Every state's end-of-buffer slot points at it.
+// finish_fast_tables adds the pseudo-state and marks every state's control
+// slots FAST_EOB_SLOT and FAST_ACTION_SLOT; the writer makes the records.
+
+namespace {
+
+// Room for the pseudo-state: two slots past table_end, and row dfa_count + 1.
+void make_room_for_pseudo_state(TableStore& tables, DfaStore& dfa) {
+  while (tables.next_check_capacity <= tables.table_end + 2) grow_next_check(tables);
+  while (dfa.dfa_capacity <= dfa.dfa_count + 1) grow_dfa_store(dfa);
+}
+
+// Appends the pseudo-state and marks every state's two control slots; see
+// note [Fast table layout].
+void mark_fast_control_slots(TableStore& tables, DfaStore& dfa, int end_of_buffer_action) {
+  int n = dfa.dfa_count;
+  int end = tables.table_end;
+  int* next = tables.next_entries;
+  int* check = tables.check_entries;
+  dfa.row_base[n + 1] = end + 2;
+  next[end + 1] = end_of_buffer_action;
+  check[end + 1] = tables.symbol_count + 1;
+  check[end + 2] = 1;
+  next[end + 2] = 0;
+  for (int s = 0; s <= n; ++s) {
+    check[dfa.row_base[s]] = FAST_EOB_SLOT;
+    check[dfa.row_base[s] - 1] = FAST_ACTION_SLOT;
+    // State 0 is the all-zero row placed for the fast table; it accepts nothing.
+    next[dfa.row_base[s] - 1] = s == 0 ? 0 : dfa.accept[s].number;
+  }
+}
+
+}  // namespace
+
+// See note [Fast table layout].
+void finish_fast_tables(TableStore& tables, DfaStore& dfa, int end_of_buffer_action) {
+  make_room_for_pseudo_state(tables, dfa);
+  mark_fast_control_slots(tables, dfa, end_of_buffer_action);
 }

@@ -1,41 +1,49 @@
 // The DFA: the state store, the subset construction over equivalence classes,
 // and the backtracking and trailing-context checks made on the states it
-// creates. Interface: build_dfa and grow_dfa_store; epsclosure, snstods,
-// symfollowset, sympartition and the checks are its steps.
+// creates. Interface: dfa/dfa.h (build_dfa and grow_dfa_store; construct_dfa,
+// finish_dfa, epsclosure, snstods, symfollowset, sympartition and the checks
+// are its steps).
+#include "dfa/dfa.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "gormdefs.h"
-
-int dfa_count = 0;
-int dfa_capacity = 0;
-int** nfa_set = nullptr;
-int* set_size = nullptr;
-int* set_hash = nullptr;
-AcceptData* accept = nullptr;
-int* accept_count = nullptr;
-int* row_base = nullptr;
-int* row_default = nullptr;
-int* nul_target = nullptr;
-int end_buffer_state = 0;
-int closure_capacity = 0;
-int transition_pairs = 0, set_words = 0, unique_transitions = 0, duplicate_transitions = 0;
-int hash_collisions = 0, hash_collisions_saved = 0, equal_dfas = 0, accept_entries = 0;
-int backtrack_state_count = 0;
-int dfa_state_limit = 0;
-int dfa_set_word_limit = 0;
+#include "compress/compress.h"
+#include "writer/writer.h"
 
 // ------------------------------------------------------------ the state store
 
+DfaStore::DfaStore() {
+  dfa_capacity = INITIAL_DFA_CAPACITY;
+  allocate_table(row_base, dfa_capacity);
+  allocate_table(row_default, dfa_capacity);
+  allocate_table(set_size, dfa_capacity);
+  allocate_table(accept_count, dfa_capacity);
+  allocate_table(set_hash, dfa_capacity);
+  allocate_table(nfa_set, dfa_capacity);
+  allocate_table(accept, dfa_capacity);
+  closure_capacity = INITIAL_CLOSURE_CAPACITY;
+}
+
+// The states' sets and REJECT accept lists are their own blocks.
+DfaStore::~DfaStore() {
+  for (int d = 1; d <= dfa_count && d < dfa_capacity; ++d) {
+    free(nfa_set[d]);
+    free(accept[d].list);
+  }
+  release_tables(nfa_set, set_size, set_hash, accept, accept_count, row_base, row_default,
+                 nul_target, closure_stack);
+}
+
 // The jam state and the templates are numbered after the last DFA state, so
 // the compressor grows the store too; nul_target, when it exists, keeps pace.
-void grow_dfa_store() {
-  grow_table(dfa_capacity, DFA_GROWTH, row_base, row_default, set_size, accept_count, set_hash,
-             nfa_set, accept);
-  if (nul_target != nullptr)
-    nul_target = static_cast<int*>(grow_array(nul_target, dfa_capacity, sizeof(int)));
+void grow_dfa_store(DfaStore& dfa) {
+  grow_table(dfa.dfa_capacity, DFA_GROWTH, dfa.growths, dfa.row_base, dfa.row_default, dfa.set_size,
+             dfa.accept_count, dfa.set_hash, dfa.nfa_set, dfa.accept);
+  if (dfa.nul_target != nullptr)
+    dfa.nul_target = static_cast<int*>(grow_array(dfa.nul_target, dfa.dfa_capacity, sizeof(int)));
 }
 
 // ------------------------------------------------------------ epsilon closure
@@ -60,66 +68,64 @@ namespace {
 
 constexpr int CLOSURE_MARK = -32000;  // added to out1 of a state the closure has visited
 
-int* closure_stack = nullptr;  // entries 1 .. top, closure_stack_capacity entries
-int closure_stack_capacity = 0;
-
-bool is_marked(int s) { return out1[s] < 0; }
+bool is_marked(const NfaStore& nfa, int s) { return nfa.out1[s] < 0; }
 
 // The first closure of a run gets a stack as large as the work set.
-void prepare_closure_stack() {
-  if (closure_stack_capacity == closure_capacity) return;
-  allocate_table(closure_stack, closure_capacity);
-  closure_stack_capacity = closure_capacity;
+void prepare_closure_stack(DfaStore& dfa) {
+  if (dfa.closure_stack_capacity == dfa.closure_capacity) return;
+  allocate_table(dfa.closure_stack, dfa.closure_capacity);
+  dfa.closure_stack_capacity = dfa.closure_capacity;
 }
 
 // Makes room for one more entry at position `next` of the stack or the set.
-void reserve_closure_entry(int next, int*& set, int*& accepts) {
-  if (next < closure_capacity) return;
-  grow_table(closure_capacity, CLOSURE_GROWTH, set, closure_stack, accepts);
-  closure_stack_capacity = closure_capacity;
+void reserve_closure_entry(DfaStore& dfa, int next, int*& set, int*& accepts) {
+  if (next < dfa.closure_capacity) return;
+  grow_table(dfa.closure_capacity, CLOSURE_GROWTH, dfa.growths, set, dfa.closure_stack, accepts);
+  dfa.closure_stack_capacity = dfa.closure_capacity;
 }
 
 }  // namespace
 
 // See note [Epsilon closure]. The set grows in place at n + 1 ...; the hash
 // is the sum of the collected states, kept modulo the word size.
-int* epsclosure(int* set, int& n, int*& accepts, int& nacc, int& hash) {
-  prepare_closure_stack();
+int* epsclosure(DfaStore& dfa, NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
+                int& hash) {
+  prepare_closure_stack(dfa);
   unsigned int sum = 0;
   int top = 0;
   nacc = 0;
   for (int i = 1; i <= n; ++i) {
     int s = set[i];
-    if (!is_marked(s)) {
-      reserve_closure_entry(top + 1, set, accepts);
-      closure_stack[++top] = s;
-      out1[s] += CLOSURE_MARK;
+    if (!is_marked(nfa, s)) {
+      reserve_closure_entry(dfa, top + 1, set, accepts);
+      dfa.closure_stack[++top] = s;
+      nfa.out1[s] += CLOSURE_MARK;
     }
-    if (accept_number[s] != 0) accepts[++nacc] = accept_number[s];
+    if (nfa.accept_number[s] != 0) accepts[++nacc] = nfa.accept_number[s];
     sum += static_cast<unsigned int>(s);
   }
 
   for (int bottom = 1; bottom <= top; ++bottom) {
-    int s = closure_stack[bottom];
-    if (transition_symbol[s] != EPSILON_SYMBOL) continue;
-    const int targets[2] = {out1[s] - CLOSURE_MARK, out2[s]};
+    int s = dfa.closure_stack[bottom];
+    if (nfa.transition_symbol[s] != EPSILON_SYMBOL) continue;
+    const int targets[2] = {nfa.out1[s] - CLOSURE_MARK, nfa.out2[s]};
     for (int t : targets) {
-      if (t == 0 || is_marked(t)) continue;
-      reserve_closure_entry(top + 1, set, accepts);
-      closure_stack[++top] = t;
-      out1[t] += CLOSURE_MARK;
-      if (accept_number[t] == 0 && transition_symbol[t] == EPSILON_SYMBOL) continue;
-      reserve_closure_entry(n + 1, set, accepts);
-      if (accept_number[t] != 0) accepts[++nacc] = accept_number[t];
+      if (t == 0 || is_marked(nfa, t)) continue;
+      reserve_closure_entry(dfa, top + 1, set, accepts);
+      dfa.closure_stack[++top] = t;
+      nfa.out1[t] += CLOSURE_MARK;
+      if (nfa.accept_number[t] == 0 && nfa.transition_symbol[t] == EPSILON_SYMBOL) continue;
+      reserve_closure_entry(dfa, n + 1, set, accepts);
+      if (nfa.accept_number[t] != 0) accepts[++nacc] = nfa.accept_number[t];
       set[++n] = t;
       sum += static_cast<unsigned int>(t);
     }
   }
 
   for (int i = 1; i <= top; ++i) {
-    int s = closure_stack[i];
-    if (!is_marked(s)) report_fatal("consistency check failed in epsclosure()");
-    out1[s] -= CLOSURE_MARK;
+    int s = dfa.closure_stack[i];
+    if (!is_marked(nfa, s)) report_fatal("consistency check failed in epsclosure()");
+    nfa.out1[s] -= CLOSURE_MARK;
   }
   hash = static_cast<int>(sum);
   return set;
@@ -141,21 +147,21 @@ int* copy_list(const int* values, int n) {
 // (the closure collects a number again for every copy of a state that two
 // moves reach, and a rule must not be tried twice on the same text); without,
 // only the lowest, so that the rule written first wins.
-void enter_accepting(int d, const int* accepts, int nacc) {
-  accept[d].number = 0;
-  accept[d].list = nullptr;
-  accept_count[d] = 0;
+void enter_accepting(DfaStore& dfa, const DfaInputs& in, int d, const int* accepts, int nacc) {
+  dfa.accept[d].number = 0;
+  dfa.accept[d].list = nullptr;
+  dfa.accept_count[d] = 0;
   if (nacc == 0) return;
-  if (options.uses_reject) {
+  if (in.switches.uses_reject) {
     int* list = copy_list(accepts, nacc);
     std::sort(list + 1, list + nacc + 1);
-    accept_count[d] = static_cast<int>(std::unique(list + 1, list + nacc + 1) - (list + 1));
-    accept[d].list = list;
+    dfa.accept_count[d] = static_cast<int>(std::unique(list + 1, list + nacc + 1) - (list + 1));
+    dfa.accept[d].list = list;
     return;
   }
-  int lowest = rule_count + 1;
+  int lowest = in.rules.rule_count + 1;
   for (int i = 1; i <= nacc; ++i) lowest = std::min(lowest, accepts[i]);
-  accept[d].number = lowest;
+  dfa.accept[d].number = lowest;
 }
 
 }  // namespace
@@ -168,39 +174,38 @@ void enter_accepting(int d, const int* accepts, int nacc) {
 // so a lookup meets the states of equal hash in the same order as a walk
 // over the whole store would and keeps the collision counts the same. The
 // index follows the store lazily: states numbered after the last indexed
-// one are added before a lookup, and a store that shrank (a new run) is
-// indexed afresh.
+// one are added before a lookup, and an index that is ahead of the store is
+// made afresh.
 
 namespace {
 
-std::vector<int> bucket_head, bucket_tail;  // per bucket: first and last state, 0 if none
-std::vector<int> chain_next;                // per state: next state of its bucket, 0 if none
-int indexed_states = 0;                     // states 1 .. indexed_states are in the index
+size_t bucket_of(const DfaStore& dfa, int hash) {
+  return static_cast<unsigned>(hash) & (dfa.bucket_head.size() - 1);
+}
 
-size_t bucket_of(int hash) { return static_cast<unsigned>(hash) & (bucket_head.size() - 1); }
-
-void index_state(int d) {
-  if (static_cast<size_t>(d) >= chain_next.size()) chain_next.resize(2 * static_cast<size_t>(d) + 1);
-  chain_next[d] = 0;
-  size_t b = bucket_of(set_hash[d]);
-  if (bucket_tail[b] == 0)
-    bucket_head[b] = d;
+void index_state(DfaStore& dfa, int d) {
+  if (static_cast<size_t>(d) >= dfa.chain_next.size())
+    dfa.chain_next.resize(2 * static_cast<size_t>(d) + 1);
+  dfa.chain_next[d] = 0;
+  size_t b = bucket_of(dfa, dfa.set_hash[d]);
+  if (dfa.bucket_tail[b] == 0)
+    dfa.bucket_head[b] = d;
   else
-    chain_next[bucket_tail[b]] = d;
-  bucket_tail[b] = d;
+    dfa.chain_next[dfa.bucket_tail[b]] = d;
+  dfa.bucket_tail[b] = d;
 }
 
 // Brings the index up to states 1 .. dfa_count, rebuilding it when the store
 // shrank or the buckets grew too full.
-void sync_index() {
-  size_t wanted = bucket_head.empty() ? 1024 : bucket_head.size();
-  while (wanted < 2 * static_cast<size_t>(dfa_count)) wanted *= 2;
-  if (dfa_count < indexed_states || wanted != bucket_head.size()) {
-    bucket_head.assign(wanted, 0);
-    bucket_tail.assign(wanted, 0);
-    indexed_states = 0;
+void sync_index(DfaStore& dfa) {
+  size_t wanted = dfa.bucket_head.empty() ? 1024 : dfa.bucket_head.size();
+  while (wanted < 2 * static_cast<size_t>(dfa.dfa_count)) wanted *= 2;
+  if (dfa.dfa_count < dfa.indexed_states || wanted != dfa.bucket_head.size()) {
+    dfa.bucket_head.assign(wanted, 0);
+    dfa.bucket_tail.assign(wanted, 0);
+    dfa.indexed_states = 0;
   }
-  while (indexed_states < dfa_count) index_state(++indexed_states);
+  while (dfa.indexed_states < dfa.dfa_count) index_state(dfa, ++dfa.indexed_states);
 }
 
 }  // namespace
@@ -209,32 +214,36 @@ void sync_index() {
 // exists; returns 1 for a new state. The set is sorted in place, at most once
 // and only when a state with the same hash and size has to be compared.
 // See note [State index].
-int snstods(int* set, int n, const int* accepts, int nacc, int hash, int& state) {
-  sync_index();
+int snstods(DfaStore& dfa, const DfaInputs& in, int* set, int n, const int* accepts, int nacc,
+            int hash, int& state) {
+  sync_index(dfa);
   bool sorted = false;
-  for (int i = bucket_head[bucket_of(hash)]; i != 0; i = chain_next[i]) {
-    if (set_hash[i] != hash) continue;
-    if (set_size[i] != n) {
-      ++hash_collisions_saved;
+  for (int i = dfa.bucket_head[bucket_of(dfa, hash)]; i != 0; i = dfa.chain_next[i]) {
+    if (dfa.set_hash[i] != hash) continue;
+    if (dfa.set_size[i] != n) {
+      ++dfa.hash_collisions_saved;
       continue;
     }
     if (!sorted) std::sort(set + 1, set + n + 1);
     sorted = true;
-    if (std::equal(set + 1, set + n + 1, nfa_set[i] + 1)) {
-      ++equal_dfas;
+    if (std::equal(set + 1, set + n + 1, dfa.nfa_set[i] + 1)) {
+      ++dfa.equal_dfas;
       state = i;
       return 0;
     }
-    ++hash_collisions;
+    ++dfa.hash_collisions;
   }
 
-  if (++dfa_count >= dfa_capacity) grow_dfa_store();
-  int d = dfa_count;
+  if (++dfa.dfa_count >= dfa.dfa_capacity) grow_dfa_store(dfa);
+  int d = dfa.dfa_count;
+  // The state counts from here on: its blocks must be freeable at once.
+  dfa.nfa_set[d] = nullptr;
+  dfa.accept[d].list = nullptr;
   if (!sorted) std::sort(set + 1, set + n + 1);
-  nfa_set[d] = copy_list(set, n);
-  set_size[d] = n;
-  set_hash[d] = hash;
-  enter_accepting(d, accepts, nacc);
+  dfa.nfa_set[d] = copy_list(set, n);
+  dfa.set_size[d] = n;
+  dfa.set_hash[d] = hash;
+  enter_accepting(dfa, in, d, accepts, nacc);
   state = d;
   return 1;
 }
@@ -244,38 +253,42 @@ int snstods(int* set, int n, const int* accepts, int nacc, int hash, int& state)
 namespace {
 
 // The DFA symbol a class member stands for: a stored 0 is NUL.
-int member_symbol(unsigned char member) { return member == 0 ? nul_class : member; }
+int member_symbol(const EquivalenceClasses& ecs, unsigned char member) {
+  return member == 0 ? ecs.nul_class : member;
+}
 
 // Whether class `cls` moves on `sym`; members are ascending.
-bool class_moves_on(int cls, int sym) {
-  const unsigned char* members = class_pool + class_start[cls];
-  for (int i = 0; i < class_length[cls]; ++i) {
-    int m = member_symbol(members[i]);
-    if (m == sym) return !class_negated[cls];
+bool class_moves_on(const DfaInputs& in, int cls, int sym) {
+  const CharClassTable& classes = in.classes;
+  const unsigned char* members = classes.class_pool + classes.class_start[cls];
+  for (int i = 0; i < classes.class_length[cls]; ++i) {
+    int m = member_symbol(in.ecs, members[i]);
+    if (m == sym) return !classes.class_negated[cls];
     if (m > sym) break;
   }
-  return class_negated[cls] != 0;
+  return classes.class_negated[cls] != 0;
 }
 
 }  // namespace
 
 // Appends to out[1 ..] the target of every state of the set that moves on
 // `sym`, in set order; a target reached twice is listed twice.
-int symfollowset(const int* set, int n, int sym, int* out) {
+int symfollowset(const DfaInputs& in, const int* set, int n, int sym, int* out) {
+  const NfaStore& nfa = in.nfa;
   int count = 0;
   for (int i = 1; i <= n; ++i) {
     int s = set[i];
-    int t = transition_symbol[s];
+    int t = nfa.transition_symbol[s];
     bool moves;
     if (t < 0) {
-      moves = class_moves_on(-t, sym);
+      moves = class_moves_on(in, -t, sym);
     } else {
       // The reader folds every letter to lower case in this mode.
-      if (options.opt_case_insensitive && t >= 'A' && t <= 'Z')
+      if (in.switches.opt_case_insensitive && t >= 'A' && t <= 'Z')
         report_fatal("consistency check failed in symfollowset");
-      moves = t != EPSILON_SYMBOL && std::abs(ec_prev[t]) == sym;
+      moves = t != EPSILON_SYMBOL && std::abs(in.ecs.ec_prev[t]) == sym;
     }
-    if (moves) out[++count] = out1[s];
+    if (moves) out[++count] = nfa.out1[s];
   }
   return count;
 }
@@ -294,51 +307,57 @@ int symfollowset(const int* set, int n, int sym, int* out) {
 
 namespace {
 
-void mark_class_symbols(int cls, int* marks) {
-  const unsigned char* members = class_pool + class_start[cls];
-  int count = class_length[cls];
-  if (!class_negated[cls]) {
-    for (int i = 0; i < count; ++i) marks[member_symbol(members[i])] = 1;
+void mark_class_symbols(const DfaInputs& in, int cls, int* marks) {
+  const CharClassTable& classes = in.classes;
+  int symbols = in.ecs.ec_count;
+  const unsigned char* members = classes.class_pool + classes.class_start[cls];
+  int count = classes.class_length[cls];
+  if (!classes.class_negated[cls]) {
+    for (int i = 0; i < count; ++i) marks[member_symbol(in.ecs, members[i])] = 1;
     return;
   }
   int sym = 1;
   for (int i = 0; i < count; ++i) {
-    int m = member_symbol(members[i]);
-    for (; sym < m && sym <= ec_count; ++sym) marks[sym] = 1;
+    int m = member_symbol(in.ecs, members[i]);
+    for (; sym < m && sym <= symbols; ++sym) marks[sym] = 1;
     sym = std::max(sym, m + 1);
   }
-  for (; sym <= ec_count; ++sym) marks[sym] = 1;
+  for (; sym <= symbols; ++sym) marks[sym] = 1;
 }
 
 }  // namespace
 
 // See note [Symbol groups].
-void sympartition(const int* set, int n, int* marks, int* links) {
+void sympartition(const DfaInputs& in, const int* set, int n, int* marks, int* links) {
+  const CharClassTable& classes = in.classes;
+  int symbols = in.ecs.ec_count;
   int forward[CHAR_SET_MAX + 1];
+  unsigned char member_marks[CHAR_SET_MAX] = {};  // the class split's marks, clear between calls
   links[1] = 0;
-  for (int i = 2; i <= ec_count; ++i) {
+  for (int i = 2; i <= symbols; ++i) {
     links[i] = i - 1;
     forward[i - 1] = i;
   }
-  forward[ec_count] = 0;
+  forward[symbols] = 0;
 
   for (int i = 1; i <= n; ++i) {
-    int t = transition_symbol[set[i]];
+    int t = in.nfa.transition_symbol[set[i]];
     if (t == EPSILON_SYMBOL) continue;
-    if (t < -class_count) report_fatal("bad transition character detected in sympartition()");
+    if (t < -classes.class_count)
+      report_fatal("bad transition character detected in sympartition()");
     if (t >= CHAR_SET_SIZE) {
       if (t <= CHAR_SET_MAX) report_error("scanner requires -8 flag");
       report_fatal("bad transition character detected in sympartition()");
     }
     if (t >= 0) {
-      int k = std::abs(ec_prev[t]);
+      int k = std::abs(in.ecs.ec_prev[t]);
       update_ecs_for_char(k, forward, links);
       marks[k] = 1;
       continue;
     }
-    update_ecs_for_class(class_pool + class_start[-t], class_length[-t], forward, links, ec_count,
-                         nul_class);
-    mark_class_symbols(-t, marks);
+    update_ecs_for_class(classes.class_pool + classes.class_start[-t], classes.class_length[-t],
+                         forward, links, symbols, in.ecs.nul_class, member_marks);
+    mark_class_symbols(in, -t, marks);
   }
 }
 
@@ -352,27 +371,28 @@ constexpr int RULE_LINES_PER_ROW = 8;
 // A state that accepts nothing makes the scanner back up when it jams later;
 // start states are not checked. Such states are counted and, with -b,
 // described in lex.backtrack.
-void check_backtracking(int d, const int* vector) {
-  bool accepting = options.uses_reject ? accept[d].list != nullptr : accept[d].number != 0;
+void check_backtracking(DfaStore& dfa, const DfaInputs& in, int d, const int* vector) {
+  bool accepting =
+      in.switches.uses_reject ? dfa.accept[d].list != nullptr : dfa.accept[d].number != 0;
   if (accepting) return;
-  ++backtrack_state_count;
-  FILE* report = files.backtrack_file;
-  if (!options.opt_backtrack_report || report == nullptr) return;
+  ++dfa.backtrack_state_count;
+  FILE* report = in.backtrack_file;
+  if (!in.switches.opt_backtrack_report || report == nullptr) return;
   fprintf(report, "State #%d is non-accepting -\n", d);
-  list_rule_lines(report, d);
-  list_state_transitions(report, vector);
+  list_rule_lines(report, dfa, in, d);
+  list_state_transitions(report, in.ecs, vector);
   fputc('\n', report);
 }
 
 // The lines of the rules d's NFA states were made for: the first 100
 // distinct ones met, ascending, eight to a row.
-void list_rule_lines(FILE* file, int d) {
+void list_rule_lines(FILE* file, const DfaStore& dfa, const DfaInputs& in, int d) {
   int lines[MAX_LISTED_RULE_LINES + 1];
   int count = 0;
-  for (int i = 1; i <= set_size[d] && count < MAX_LISTED_RULE_LINES; ++i) {
-    int rule = rule_of_state[nfa_set[d][i]];
+  for (int i = 1; i <= dfa.set_size[d] && count < MAX_LISTED_RULE_LINES; ++i) {
+    int rule = in.nfa.rule_of_state[dfa.nfa_set[d][i]];
     if (rule == 0) continue;  // a start condition's own state belongs to no rule
-    int line = rule_line[rule];
+    int line = in.rules.rule_line[rule];
     if (std::find(lines + 1, lines + count + 1, line) == lines + count + 1) lines[++count] = line;
   }
   std::sort(lines + 1, lines + count + 1);
@@ -385,9 +405,9 @@ void list_rule_lines(FILE* file, int d) {
 }
 
 // The characters on which the state moves, then those on which it jams.
-void list_state_transitions(FILE* file, const int* vector) {
+void list_state_transitions(FILE* file, const EquivalenceClasses& ecs, const int* vector) {
   int moves[CHAR_SET_MAX];
-  for (int c = 0; c < CHAR_SET_SIZE; ++c) moves[c] = vector[std::abs(ec_prev[c])];
+  for (int c = 0; c < CHAR_SET_SIZE; ++c) moves[c] = vector[std::abs(ecs.ec_prev[c])];
   fputs(" out-transitions: ", file);
   list_char_set(file, moves);
   for (int c = 0; c < CHAR_SET_SIZE; ++c) moves[c] = moves[c] == 0;
@@ -398,18 +418,21 @@ void list_state_transitions(FILE* file, const int* vector) {
 
 // A state inside the trail of a variable trailing-context rule that also
 // accepts the head of such a rule cannot tell where the head ended.
-void check_dangerous_trailing(const int* set, int n, const int* accepts, int nacc) {
+void check_dangerous_trailing(const DfaInputs& in, const int* set, int n, const int* accepts,
+                              int nacc) {
+  const NfaStore& nfa = in.nfa;
   int trail_rule = 0;
   for (int i = 1; i <= n && trail_rule == 0; ++i) {
     int s = set[i];
-    if (state_kind[s] == STATE_TRAILING && rule_kind[rule_of_state[s]] == RULE_VARIABLE_TRAILING)
-      trail_rule = rule_of_state[s];
+    if (nfa.state_kind[s] == STATE_TRAILING &&
+        in.rules.rule_kind[nfa.rule_of_state[s]] == RULE_VARIABLE_TRAILING)
+      trail_rule = nfa.rule_of_state[s];
   }
   if (trail_rule == 0) return;
   for (int j = 1; j <= nacc; ++j) {
     if (accepts[j] & YY_TRAILING_HEAD_MASK) {
-      fprintf(error_stream, "%s: Dangerous trailing context in rule at line %d\n", invoked_name,
-              rule_line[trail_rule]);
+      fprintf(in.diag.stream, "%s: Dangerous trailing context in rule at line %d\n",
+              in.diag.program_name, in.rules.rule_line[trail_rule]);
       return;
     }
   }
@@ -427,88 +450,136 @@ void check_dangerous_trailing(const int* set, int n, const int* accepts, int nac
 // symbols are grouped (note [Symbol groups]); the lowest symbol of a group
 // gets its target from the follow set, its closure and the lookup, and the
 // other symbols of the group copy it. The finished transition vector is then
-// checked for backtracking and handed to the table writer: a full-table row,
-// a fast-table row, or the compressor, which also hears the state's most
-// common target (the first recorded target with the highest frequency).
+// checked for backtracking and handed to the table stage: a full-table row
+// (written at once), a fast-table row, or the compressor, which also hears
+// the state's most common target (the first recorded target with the highest
+// frequency). After the last state the stores are finished (finish_dfa), so
+// that the writers only format them.
 
 namespace {
 
 enum TableKind { COMPRESSED_TABLE, FULL_TABLE, FAST_TABLE };
 
-TableKind table_kind = COMPRESSED_TABLE;
-int full_table_width = 0;   // columns of a full-table row
-int start_state_count = 0;  // states 1 .. start_state_count are start states
-
-int* work_set = nullptr;  // closure_capacity entries, shared with epsclosure
-int* accepts = nullptr;   // accepting numbers of the closure, closure_capacity entries
-
-// Working vectors over symbols 0 .. CHAR_SET_SIZE.
-int state_vector[CHAR_SET_MAX + 1];   // the current state's target on each symbol
-int symbol_marks[CHAR_SET_MAX + 1];   // sympartition: the state moves on the symbol
-int group_links[CHAR_SET_MAX + 1];    // sympartition: previous symbol of the group, 0 first
-int target_entry[CHAR_SET_MAX + 1];   // entry of the symbol's target in the target list
-int listed_target[CHAR_SET_MAX + 1];  // target list: entries 1 .. target_count
-int target_frequency[CHAR_SET_MAX + 1];
-int target_count = 0;
-
-// NUL gets a table of its own when its class is the last one and alone, and
-// the rows are as wide as the character set or (full table) a power of two.
-bool wants_nul_table() {
-  if (table_kind == FAST_TABLE || ec_prev[0] != ec_count) return false;
-  if (ec_count == CHAR_SET_SIZE) return true;
-  if (table_kind != FULL_TABLE) return false;
-  for (int p = 1; p <= CHAR_SET_SIZE; p *= 2)
-    if (ec_count == p) return true;
-  return false;
+TableKind table_kind_of(const Switches& switches) {
+  return switches.opt_full_table   ? FULL_TABLE
+         : switches.opt_fast_table ? FAST_TABLE
+                                   : COMPRESSED_TABLE;
 }
 
 // The largest state number a full table can hold: its rows are written as
 // they are made, as short elements, before the number of states is known.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
 
+// The work areas of one subset construction, made by construct_dfa for its
+// length.
+struct Construction {
+  DfaInputs& in;
+  DfaStore& dfa;
+  TableStore& tables;
+  ArrayWriter& arrays;
+  const TableKind table_kind;
+  const int symbols;          // the DFA's symbols, 1 .. symbols: the equivalence classes
+  int full_table_width = 0;   // columns of a full-table row
+  int start_state_count = 0;  // states 1 .. start_state_count are start states
+
+  int* work_set = nullptr;  // closure_capacity entries, shared with epsclosure
+  int* accepts = nullptr;   // accepting numbers of the closure, closure_capacity entries
+
+  // Working vectors over symbols 0 .. CHAR_SET_SIZE.
+  int state_vector[CHAR_SET_MAX + 1] = {};   // the current state's target on each symbol
+  int symbol_marks[CHAR_SET_MAX + 1] = {};   // sympartition: the state moves on the symbol
+  int group_links[CHAR_SET_MAX + 1] = {};    // sympartition: previous symbol of the group, 0 first
+  int target_entry[CHAR_SET_MAX + 1] = {};   // entry of the symbol's target in the target list
+  int listed_target[CHAR_SET_MAX + 1] = {};  // target list: entries 1 .. target_count
+  int target_frequency[CHAR_SET_MAX + 1] = {};  // occurrences of each listed target
+  int target_count = 0;
+
+  Construction(DfaInputs& inputs, DfaStore& dfa_store, TableStore& table_store,
+               ArrayWriter& array_writer)
+      : in(inputs),
+        dfa(dfa_store),
+        tables(table_store),
+        arrays(array_writer),
+        table_kind(table_kind_of(inputs.switches)),
+        symbols(inputs.ecs.ec_count) {}
+  GORM_STORE_NOT_COPIED(Construction);
+  ~Construction() { release_tables(work_set, accepts); }
+
+  // Made once the object stands, so that its destructor frees whatever
+  // was made when a failure ends the run.
+  void allocate_work_areas() {
+    allocate_table(work_set, dfa.closure_capacity);
+    allocate_table(accepts, dfa.closure_capacity);
+    memset(accepts, 0, static_cast<size_t>(dfa.closure_capacity) * sizeof(int));
+  }
+  bool wants_nul_table() const;
+  void note_new_state(int d, int n, int nacc);
+  int close_and_enter(int n);
+  void make_start_states();
+  int record_target(int target);
+  int compute_transitions(int d);
+  void most_common_target(int* target, int* frequency) const;
+  void hand_off(int d);
+  void process_state(int d);
+  void begin_tables();
+  void finish_tables();
+};
+
+// NUL gets a table of its own when its class is the last one and alone, and
+// the rows are as wide as the character set or (full table) a power of two.
+bool Construction::wants_nul_table() const {
+  if (table_kind == FAST_TABLE || in.ecs.ec_prev[0] != symbols) return false;
+  if (symbols == CHAR_SET_SIZE) return true;
+  if (table_kind != FULL_TABLE) return false;
+  for (int p = 1; p <= CHAR_SET_SIZE; p *= 2)
+    if (symbols == p) return true;
+  return false;
+}
+
 // Counts a state just created from the closed work set, and ends the run
 // when the construction passes a bound set by the embedding program or the
 // full table's element type.
-void note_new_state(int d, int n, int nacc) {
-  set_words += n;
-  if (table_kind == FULL_TABLE && dfa_count > FULL_TABLE_STATE_LIMIT)
+void Construction::note_new_state(int d, int n, int nacc) {
+  dfa.set_words += n;
+  if (table_kind == FULL_TABLE && dfa.dfa_count > FULL_TABLE_STATE_LIMIT)
     report_error_int("too many DFA states for a full table (> %d); use -C or -CF",
                      FULL_TABLE_STATE_LIMIT);
-  if (dfa_state_limit > 0 && dfa_count > dfa_state_limit)
-    report_error_int("DFA too large: more than %d states", dfa_state_limit);
-  if (dfa_set_word_limit > 0 && set_words > dfa_set_word_limit)
-    report_error_int("DFA too large: more than %d NFA states in its sets", dfa_set_word_limit);
-  accept_entries += options.uses_reject ? accept_count[d] : nacc;
-  if (options.has_variable_trailing_context && nacc > 0)
-    check_dangerous_trailing(work_set, n, accepts, nacc);
+  if (dfa.dfa_state_limit > 0 && dfa.dfa_count > dfa.dfa_state_limit)
+    report_error_int("DFA too large: more than %d states", dfa.dfa_state_limit);
+  if (dfa.dfa_set_word_limit > 0 && dfa.set_words > dfa.dfa_set_word_limit)
+    report_error_int("DFA too large: more than %d NFA states in its sets", dfa.dfa_set_word_limit);
+  dfa.accept_entries += in.switches.uses_reject ? dfa.accept_count[d] : nacc;
+  if (in.switches.has_variable_trailing_context && nacc > 0)
+    check_dangerous_trailing(in, work_set, n, accepts, nacc);
 }
 
 // Closes work_set[1 .. n] and returns its DFA state.
-int close_and_enter(int n) {
+int Construction::close_and_enter(int n) {
   int nacc = 0, hash = 0, d = 0;
-  work_set = epsclosure(work_set, n, accepts, nacc, hash);
-  if (snstods(work_set, n, accepts, nacc, hash, d)) note_new_state(d, n, nacc);
+  work_set = epsclosure(dfa, in.nfa, work_set, n, accepts, nacc, hash);
+  if (snstods(dfa, in, work_set, n, accepts, nacc, hash, d)) note_new_state(d, n, nacc);
   return d;
 }
 
-void make_start_states() {
-  for (int k = 1; k <= condition_count; ++k) {
-    work_set[1] = start_machine[k];
+void Construction::make_start_states() {
+  const StartConditionTable& conditions = in.conditions;
+  for (int k = 1; k <= conditions.condition_count; ++k) {
+    work_set[1] = conditions.start_machine[k];
     close_and_enter(1);
-    work_set[1] = make_branch(bol_start_machine[k], start_machine[k]);
+    work_set[1] = make_branch(in.nfa, conditions.bol_start_machine[k], conditions.start_machine[k]);
     close_and_enter(1);
   }
-  start_state_count = dfa_count;
+  start_state_count = dfa.dfa_count;
   if (table_kind == FAST_TABLE) return;
-  if (!snstods(work_set, 0, accepts, 0, 0, end_buffer_state))
+  if (!snstods(dfa, in, work_set, 0, accepts, 0, 0, dfa.end_buffer_state))
     report_fatal("could not create unique end-of-buffer state");
-  ++accept_entries;
-  start_state_count = end_buffer_state;
+  ++dfa.accept_entries;
+  start_state_count = dfa.end_buffer_state;
 }
 
 // Records the target of a group's lowest symbol; returns its entry in the
 // target list (the first one with this target).
-int record_target(int target) {
+int Construction::record_target(int target) {
   listed_target[++target_count] = target;
   target_frequency[target_count] = 1;
   int entry = 1;
@@ -517,26 +588,26 @@ int record_target(int target) {
 }
 
 // Fills state_vector with d's moves; returns their number.
-int compute_transitions(int d) {
-  sympartition(nfa_set[d], set_size[d], symbol_marks, group_links);
+int Construction::compute_transitions(int d) {
+  sympartition(in, dfa.nfa_set[d], dfa.set_size[d], symbol_marks, group_links);
   int transitions = 0;
   target_count = 0;
-  for (int k = 1; k <= ec_count; ++k) {
+  for (int k = 1; k <= symbols; ++k) {
     if (!symbol_marks[k]) continue;
     symbol_marks[k] = 0;
     int previous = group_links[k];  // a lower symbol of the group, whose move is known
     if (previous == 0) {
-      int n = symfollowset(nfa_set[d], set_size[d], k, work_set);
+      int n = symfollowset(in, dfa.nfa_set[d], dfa.set_size[d], k, work_set);
       state_vector[k] = close_and_enter(n);
       target_entry[k] = record_target(state_vector[k]);
-      ++unique_transitions;
+      ++dfa.unique_transitions;
     } else {
       state_vector[k] = state_vector[previous];
       target_entry[k] = target_entry[previous];
       ++target_frequency[target_entry[k]];
-      ++duplicate_transitions;
+      ++dfa.duplicate_transitions;
     }
-    if (options.opt_trace) fprintf(error_stream, "\t%d\t%d\n", k, state_vector[k]);
+    if (in.switches.opt_trace) fprintf(in.diag.stream, "\t%d\t%d\n", k, state_vector[k]);
     ++transitions;
     group_links[k] = 0;
   }
@@ -544,7 +615,7 @@ int compute_transitions(int d) {
 }
 
 // The first listed target with the highest frequency, and that frequency.
-void most_common_target(int* target, int* frequency) {
+void Construction::most_common_target(int* target, int* frequency) const {
   *target = 0;
   *frequency = 0;
   for (int i = 1; i <= target_count; ++i) {
@@ -554,110 +625,110 @@ void most_common_target(int* target, int* frequency) {
   }
 }
 
-void hand_off(int d) {
+void Construction::hand_off(int d) {
   int count = 0;
-  for (int k = 1; k <= ec_count; ++k)
+  for (int k = 1; k <= symbols; ++k)
     if (state_vector[k] != 0) ++count;
   if (table_kind == FULL_TABLE) {
-    emit_full_table_row(state_vector, d, full_table_width);
+    emit_full_table_row(arrays, state_vector, d, full_table_width, dfa.end_buffer_state);
   } else if (table_kind == FAST_TABLE) {
-    place_fast_row(state_vector, d, count);
-  } else if (d == end_buffer_state) {
-    push_single_transition(d, 0, 0, JAM_MARK);
+    place_fast_row(tables, dfa, state_vector, d, count);
+  } else if (d == dfa.end_buffer_state) {
+    push_single_transition(tables, dfa, d, 0, 0, JAM_MARK);
   } else {
     int common = 0, frequency = 0;
     most_common_target(&common, &frequency);
-    compress_state(state_vector, d, count, common, frequency);
+    compress_state(tables, dfa, state_vector, d, count, common, frequency);
   }
 }
 
-void process_state(int d) {
-  std::fill(state_vector, state_vector + ec_count + 1, 0);
-  if (options.opt_trace) fprintf(error_stream, "state # %d:\n", d);
-  transition_pairs += compute_transitions(d);
-  if (options.opt_case_insensitive && !options.opt_equiv_classes)
+void Construction::process_state(int d) {
+  std::fill(state_vector, state_vector + symbols + 1, 0);
+  if (in.switches.opt_trace) fprintf(in.diag.stream, "state # %d:\n", d);
+  dfa.transition_pairs += compute_transitions(d);
+  if (in.switches.opt_case_insensitive && !in.switches.opt_equiv_classes)
     for (int c = 'A'; c <= 'Z'; ++c) state_vector[c] = state_vector[c + 'a' - 'A'];
-  if (d > start_state_count) check_backtracking(d, state_vector);
-  if (nul_target != nullptr) {
-    nul_target[d] = state_vector[nul_class];
-    state_vector[nul_class] = 0;
+  if (d > start_state_count) check_backtracking(dfa, in, d, state_vector);
+  if (dfa.nul_target != nullptr) {
+    dfa.nul_target[d] = state_vector[in.ecs.nul_class];
+    state_vector[in.ecs.nul_class] = 0;
   }
   hand_off(d);
 }
 
-void begin_tables() {
-  nul_target = nullptr;
-  if (wants_nul_table()) allocate_table(nul_target, dfa_capacity);
+void Construction::begin_tables() {
+  release_tables(dfa.nul_target);
+  if (wants_nul_table()) allocate_table(dfa.nul_target, dfa.dfa_capacity);
   if (table_kind == FAST_TABLE) {
-    place_fast_row(state_vector, 0, 0);  // state 0: no moves at all
+    place_fast_row(tables, dfa, state_vector, 0, 0);  // state 0: no moves at all
   } else if (table_kind == FULL_TABLE) {
-    full_table_width = nul_target != nullptr ? ec_count : ec_count + 1;
-    begin_full_table(full_table_width);
+    full_table_width = dfa.nul_target != nullptr ? symbols : symbols + 1;
+    begin_full_table(arrays, full_table_width);
   }
 }
 
-void finish_tables() {
+void Construction::finish_tables() {
   if (table_kind == FULL_TABLE) {
-    end_table();
+    end_table(arrays);
   } else if (table_kind == COMPRESSED_TABLE) {
-    compress_templates();
-    for (int i = single_top; i >= 1; --i)
-      place_single_transition(single_state[i], single_symbol[i], single_target[i],
-                              single_default[i]);
-    make_jam_entry();
+    compress_templates(tables, dfa);
+    for (int i = tables.single_top; i >= 1; --i)
+      place_single_transition(tables, dfa, tables.single_state[i], tables.single_symbol[i],
+                              tables.single_target[i], tables.single_default[i]);
+    make_jam_entry(tables, dfa);
   }
 }
 
 }  // namespace
 
 // See note [Subset construction].
-void build_dfa() {
-  table_kind = options.opt_full_table   ? FULL_TABLE
-               : options.opt_fast_table ? FAST_TABLE
-                                        : COMPRESSED_TABLE;
-  allocate_table(work_set, closure_capacity);
-  allocate_table(accepts, closure_capacity);
-  memset(accepts, 0, static_cast<size_t>(closure_capacity) * sizeof(int));
-  std::fill(state_vector, state_vector + CHAR_SET_MAX + 1, 0);
-  std::fill(symbol_marks, symbol_marks + CHAR_SET_MAX + 1, 0);
-  std::fill(group_links, group_links + CHAR_SET_MAX + 1, 0);
-  end_buffer_state = 0;
+void construct_dfa(DfaInputs& in, DfaStore& dfa, TableStore& tables, ArrayWriter& arrays) {
+  Construction work(in, dfa, tables, arrays);
+  work.allocate_work_areas();
+  dfa.end_buffer_state = 0;
 
-  if (options.opt_trace) {
-    dump_nfa(condition_count > 0 ? start_machine[1] : 0);
-    fputs("\n\nDFA Dump:\n\n", error_stream);
+  if (in.switches.opt_trace) {
+    const StartConditionTable& conditions = in.conditions;
+    dump_nfa(in.diag.stream, in.nfa,
+             conditions.condition_count > 0 ? conditions.start_machine[1] : 0);
+    fputs("\n\nDFA Dump:\n\n", in.diag.stream);
   }
-  init_table_store();
-  begin_tables();
-  make_start_states();
-  for (int d = 1; d <= dfa_count; ++d) process_state(d);
-  finish_tables();
+  init_table_store(tables, in.ecs.ec_count, in.switches.opt_meta_equiv_classes != 0);
+  work.begin_tables();
+  work.make_start_states();
+  for (int d = 1; d <= dfa.dfa_count; ++d) work.process_state(d);
+  work.finish_tables();
 }
 
-// ------------------------------------------------------------ reset
-
-// The DFA store and the construction's work areas as before a run, every
-// array released (the state sets and REJECT accept lists too).
-void reset_dfa_store() {
-  for (int d = 1; d <= dfa_count && d < dfa_capacity; ++d) {
-    free(nfa_set[d]);
-    free(accept[d].list);
+// The end-of-buffer state accepts the end-of-buffer action, rule_count + 1:
+// the full table's yy_accept and the compressed tables' yy_accept or, with
+// REJECT, yy_acclist hold it (the fast table has no such state: its
+// end-of-buffer pseudo-state carries the action). The compressed matcher
+// always has its backing-up code, so it counts as a state that backs up.
+void finish_dfa(DfaStore& dfa, TableStore& tables, const Switches& switches,
+                const RuleTable& rules) {
+  int end_of_buffer_action = rules.rule_count + 1;
+  switch (table_kind_of(switches)) {
+    case FULL_TABLE: dfa.accept[dfa.end_buffer_state].number = end_of_buffer_action; break;
+    case FAST_TABLE: finish_fast_tables(tables, dfa, end_of_buffer_action); break;
+    case COMPRESSED_TABLE:
+      if (switches.uses_reject) {
+        int* eob_list;
+        allocate_table(eob_list, 2);
+        eob_list[0] = 0;
+        eob_list[1] = end_of_buffer_action;
+        dfa.accept[dfa.end_buffer_state].list = eob_list;
+        dfa.accept_count[dfa.end_buffer_state] = 1;
+      } else {
+        dfa.accept[dfa.end_buffer_state].number = end_of_buffer_action;
+      }
+      ++dfa.backtrack_state_count;
+      finish_compressed_tables(tables, dfa);
+      break;
   }
-  release_tables(nfa_set, set_size, set_hash, accept, accept_count, row_base, row_default,
-                 nul_target);
-  dfa_count = dfa_capacity = end_buffer_state = closure_capacity = 0;
-  transition_pairs = set_words = unique_transitions = duplicate_transitions = 0;
-  hash_collisions = hash_collisions_saved = equal_dfas = accept_entries = 0;
-  backtrack_state_count = 0;
-  release_tables(closure_stack, work_set, accepts);
-  closure_stack_capacity = 0;
-  bucket_head = std::vector<int>();
-  bucket_tail = std::vector<int>();
-  chain_next = std::vector<int>();
-  indexed_states = 0;
-  table_kind = COMPRESSED_TABLE;
-  full_table_width = start_state_count = target_count = 0;
-  for (int* area : {state_vector, symbol_marks, group_links, target_entry, listed_target,
-                    target_frequency})
-    std::fill(area, area + CHAR_SET_MAX + 1, 0);
+}
+
+void build_dfa(DfaInputs& in, DfaStore& dfa, TableStore& tables, ArrayWriter& arrays) {
+  construct_dfa(in, dfa, tables, arrays);
+  finish_dfa(dfa, tables, in.switches, in.rules);
 }

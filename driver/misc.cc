@@ -1,6 +1,10 @@
-// The base layer every stage calls: the two failure reports, the growable
-// arrays, string copies and the time text; then the small text and number
-// helpers shared by the reader, the automaton code and the table writer.
+// The base layer every stage calls: the reports that end a run (thrown to
+// the run's entry point, see driver/report.h), the growable arrays, string
+// copies and the time text; then the small text and number helpers shared by
+// the reader, the automaton code and the table writer. Nothing here keeps
+// state.
+#include "driver/misc.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdarg>
@@ -8,26 +12,31 @@
 #include <cstring>
 #include <ctime>
 
+#include "driver/report.h"
 #include "gormdefs.h"
-
-int array_growths = 0;
-void (*end_process_hook)(int status) = nullptr;
 
 // ------------------------------------------------------------------ reports
 
-void end_process(int status) {
-  if (end_process_hook != nullptr) end_process_hook(status);
-  exit(status);
+void report_error(const char* message) { throw RunFailure{RunFailure::USER_ERROR, message}; }
+
+void report_fatal(const char* message) { throw RunFailure{RunFailure::FATAL_ERROR, message}; }
+
+void report_scanner_fatal(const char* message) {
+  throw RunFailure{RunFailure::SCANNER_FATAL, message};
 }
 
-void report_error(const char* message) {
-  fprintf(error_stream, "%s: %s\n", invoked_name, message);
-  finish_run(1);
-}
-
-void report_fatal(const char* message) {
-  fprintf(error_stream, "%s: fatal internal error, %s\n", invoked_name, message);
-  end_process(1);
+int write_failure(const Diagnostics& diag, const RunFailure& failure) {
+  switch (failure.kind) {
+    case RunFailure::USER_ERROR:
+      fprintf(diag.stream, "%s: %s\n", diag.program_name, failure.message.c_str());
+      break;
+    case RunFailure::FATAL_ERROR:
+      fprintf(diag.stream, "%s: fatal internal error, %s\n", diag.program_name,
+              failure.message.c_str());
+      break;
+    case RunFailure::SCANNER_FATAL: fprintf(diag.stream, "%s\n", failure.message.c_str()); break;
+  }
+  return 1;
 }
 
 namespace {
@@ -215,22 +224,23 @@ int decode_escape(const unsigned char* s) {
   }
 }
 
-const char* printable_char_text(int c) {
-  static char buffer[8];
+PrintableChar printable_char_text(int c) {
+  PrintableChar printable = {};
+  const char* fixed = nullptr;
   switch (c) {
-    case ' ': return "' '";
-    case '\b': return "\\b";
-    case '\t': return "\\t";
-    case '\n': return "\\n";
-    case '\f': return "\\f";
-    case '\r': return "\\r";
+    case ' ': fixed = "' '"; break;
+    case '\b': fixed = "\\b"; break;
+    case '\t': fixed = "\\t"; break;
+    case '\n': fixed = "\\n"; break;
+    case '\f': fixed = "\\f"; break;
+    case '\r': fixed = "\\r"; break;
     default: break;
   }
-  if (c > ' ' && c < 127) {
-    buffer[0] = static_cast<char>(c);
-    buffer[1] = '\0';
-  } else {
-    snprintf(buffer, sizeof buffer, "\\%.3o", static_cast<unsigned>(c) & 0777u);
-  }
-  return buffer;
+  if (fixed != nullptr)
+    strcpy(printable.text, fixed);
+  else if (c > ' ' && c < 127)
+    printable.text[0] = static_cast<char>(c);
+  else
+    snprintf(printable.text, sizeof printable.text, "\\%.3o", static_cast<unsigned>(c) & 0777u);
+  return printable;
 }

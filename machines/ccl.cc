@@ -1,43 +1,50 @@
 // The character-class store: every bracketed class, the dot's class and the
 // classes of name definitions, their members kept back to back in one pool.
-// Interface: new_class, add_to_class, negate_class, list_char_set.
-#include "gormdefs.h"
+// Interface: the CharClassTable store, new_class, add_to_class, negate_class,
+// list_char_set.
+#include "driver/misc.h"
+#include "machines/machines.h"
 
-int class_count = 0;
-int class_capacity = 0;
-int* class_start = nullptr;
-int* class_length = nullptr;
-int* class_negated = nullptr;
-unsigned char* class_pool = nullptr;
-int pool_capacity = 0;
-int class_reuses = 0;
+CharClassTable::CharClassTable() {
+  class_capacity = INITIAL_CLASS_CAPACITY;
+  allocate_table(class_start, class_capacity);
+  allocate_table(class_length, class_capacity);
+  allocate_table(class_negated, class_capacity);
+  pool_capacity = INITIAL_POOL_CAPACITY;
+  allocate_table(class_pool, pool_capacity);
+}
+
+CharClassTable::~CharClassTable() {
+  release_tables(class_start, class_length, class_negated, class_pool);
+}
 
 // Classes are numbered from 1 and each one begins in the pool where the one
 // before it ended, so only the newest class can still take members.
-int new_class() {
-  ++class_count;
-  if (class_count >= class_capacity)
-    grow_table(class_capacity, CLASS_GROWTH, class_start, class_length, class_negated);
-  class_start[class_count] =
-      class_count == 1 ? 0 : class_start[class_count - 1] + class_length[class_count - 1];
-  class_length[class_count] = 0;
-  class_negated[class_count] = 0;
-  return class_count;
+int new_class(CharClassTable& classes) {
+  int n = ++classes.class_count;
+  if (n >= classes.class_capacity)
+    grow_table(classes.class_capacity, CLASS_GROWTH, classes.growths, classes.class_start,
+               classes.class_length, classes.class_negated);
+  classes.class_start[n] = n == 1 ? 0 : classes.class_start[n - 1] + classes.class_length[n - 1];
+  classes.class_length[n] = 0;
+  classes.class_negated[n] = 0;
+  return n;
 }
 
-void add_to_class(int cls, int ch) {
+void add_to_class(CharClassTable& classes, int cls, int ch) {
   unsigned char member = static_cast<unsigned char>(ch);
-  const unsigned char* members = class_pool + class_start[cls];
-  for (int i = 0; i < class_length[cls]; ++i)
+  const unsigned char* members = classes.class_pool + classes.class_start[cls];
+  for (int i = 0; i < classes.class_length[cls]; ++i)
     if (members[i] == member) return;
-  int position = class_start[cls] + class_length[cls];
-  if (position >= pool_capacity) grow_table(pool_capacity, POOL_GROWTH, class_pool);
-  class_pool[position] = member;
-  ++class_length[cls];
+  int position = classes.class_start[cls] + classes.class_length[cls];
+  if (position >= classes.pool_capacity)
+    grow_table(classes.pool_capacity, POOL_GROWTH, classes.growths, classes.class_pool);
+  classes.class_pool[position] = member;
+  ++classes.class_length[cls];
 }
 
 // The class stays stored unnegated; its users complement it.
-void negate_class(int cls) { class_negated[cls] = 1; }
+void negate_class(CharClassTable& classes, int cls) { classes.class_negated[cls] = 1; }
 
 // Writes the members of `set` (indexed by character code, nonzero = member)
 // as "[ a-c  x ]": each run of consecutive codes between two blanks.
@@ -47,17 +54,10 @@ void list_char_set(FILE* stream, const int* set) {
     if (!set[c]) continue;
     int last = c;
     while (last + 1 < CHAR_SET_SIZE && set[last + 1]) ++last;
-    // printable_char_text reuses one buffer: write each form before the next.
-    fprintf(stream, " %s", printable_char_text(c));
-    if (last > c) fprintf(stream, "-%s", printable_char_text(last));
+    fprintf(stream, " %s", printable_char_text(c).text);
+    if (last > c) fprintf(stream, "-%s", printable_char_text(last).text);
     fputc(' ', stream);
     c = last;
   }
   fputc(']', stream);
-}
-
-// The class store as before a run, its arrays released.
-void reset_class_store() {
-  release_tables(class_start, class_length, class_negated, class_pool);
-  class_count = class_capacity = pool_capacity = class_reuses = 0;
 }

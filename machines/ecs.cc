@@ -3,14 +3,16 @@
 // (from the computed lists or from a translation table) and applied to the
 // character classes. The list routines are generic over a pair of link arrays
 // so that the table compressor can build meta-equivalence classes with them.
+// Interface: the list routines, link_initial_ecs, finish_equivalence_classes
+// and fold_equivalence_classes (see machines/machines.h).
 #include <algorithm>
 
-#include "gormdefs.h"
+#include "driver/misc.h"
+#include "driver/report.h"
+#include "machines/machines.h"
 
-int ec_next[CHAR_SET_MAX + 1];
-int ec_prev[CHAR_SET_MAX + 1];
-int ec_count = 0;
-int nul_class = 0;
+// The %t table is the reader's malloc'd copy; the store owns it.
+EquivalenceClasses::~EquivalenceClasses() { release_tables(translation_table); }
 
 // note [Equivalence-class lists]
 //
@@ -30,7 +32,9 @@ int nul_class = 0;
 //     class and its member position is marked as placed; any other slot is
 //     appended to what stays of the old class, linked behind m's predecessor;
 //   - close both lists and go on with the next unmarked member, clearing the
-//     marks passed over on the way.
+//     marks passed over on the way (the marks are the caller's array, all
+//     clear between calls: EquivalenceClasses::position_marks for the
+//     character classes, the table store's own for the meta classes).
 // Each class cut by the set ends as the part inside the set and the part
 // outside it, both still ascending; every slot and member is visited once per
 // list it belongs to, so a set costs its size plus the length of the lists it
@@ -43,10 +47,6 @@ int nul_class = 0;
 
 namespace {
 
-// Member positions already placed in a new class by update_ecs_for_class; all
-// clear between calls. A set holds at most one member per character.
-unsigned char position_marks[CHAR_SET_MAX];
-
 // The slot a class member stands for: a stored 0 is NUL when the caller gives
 // NUL a slot.
 int member_slot(unsigned char member, int nul_value) {
@@ -54,13 +54,16 @@ int member_slot(unsigned char member, int nul_value) {
 }
 
 // Moves the member cursor *j to slot i of the set's members. Returns whether i
-// is an unplaced member, marking it placed; the cursor then rests on it.
-bool take_member(const unsigned char* members, int count, int nul_value, int i, int* j) {
+// is an unplaced member, marking it placed in `marks` (one per member
+// position; a set holds at most one member per character); the cursor then
+// rests on it.
+bool take_member(const unsigned char* members, int count, int nul_value, int i, int* j,
+                 unsigned char* marks) {
   for (; *j < count; ++*j) {
     int v = member_slot(members[*j], nul_value);
     if (v > i) return false;
-    if (v == i && !position_marks[*j]) {
-      position_marks[*j] = 1;
+    if (v == i && !marks[*j]) {
+      marks[*j] = 1;
       return true;
     }
   }
@@ -70,13 +73,13 @@ bool take_member(const unsigned char* members, int count, int nul_value, int i, 
 // Splits the class of members[p] into the part inside the set and the rest;
 // see note [Equivalence-class lists].
 void split_class(const unsigned char* members, int count, int p, int* next, int* prev, int limit,
-                 int nul_value) {
+                 int nul_value, unsigned char* marks) {
   int m = member_slot(members[p], nul_value);
   int old_tail = prev[m];
   int new_tail = m;
   int j = p + 1;
   for (int i = next[m]; i != 0 && i <= limit; i = next[i]) {
-    if (take_member(members, count, nul_value, i, &j)) {
+    if (take_member(members, count, nul_value, i, &j, marks)) {
       prev[i] = new_tail;
       next[new_tail] = i;
       new_tail = i;
@@ -106,13 +109,14 @@ void update_ecs_for_char(int slot, int* next, int* prev) {
 }
 
 // See note [Equivalence-class lists]. `limit` is the highest valid slot and
-// `nul_value` the slot a member 0 stands for (0 when members are plain slots).
+// `nul_value` the slot a member 0 stands for (0 when members are plain slots);
+// `marks` holds CHAR_SET_MAX clear member marks and is left clear.
 void update_ecs_for_class(const unsigned char* members, int count, int* next, int* prev, int limit,
-                          int nul_value) {
+                          int nul_value, unsigned char* marks) {
   int p = 0;
   while (p < count) {
-    split_class(members, count, p, next, prev, limit, nul_value);
-    for (++p; p < count && position_marks[p]; ++p) position_marks[p] = 0;
+    split_class(members, count, p, next, prev, limit, nul_value, marks);
+    for (++p; p < count && marks[p]; ++p) marks[p] = 0;
   }
 }
 
@@ -138,32 +142,32 @@ namespace {
 // so, as with computed classes, NUL heads a class only when it is alone in it,
 // which the DFA stage relies on when it gives NUL a table of its own.
 // Returns 0 when NUL is alone in its row.
-int nul_row_class(int entry) {
+int nul_row_class(int* table, int entry) {
   int n = entry < 0 ? -entry : entry;
   int mate = 0;
   for (int c = 1; c < CHAR_SET_SIZE; ++c) {
-    if (translation_table[c] == n) return -n;
-    if (translation_table[c] == -n && mate == 0) mate = c;
+    if (table[c] == n) return -n;
+    if (table[c] == -n && mate == 0) mate = c;
   }
   if (mate == 0) return 0;
-  translation_table[mate] = n;
+  table[mate] = n;
   return -n;
 }
 
-// Enters rows and the class of unlisted characters into prev[1 ..
+// Enters rows and the class of unlisted characters into ec_prev[1 ..
 // CHAR_SET_SIZE - 1]. Returns the number of the unlisted class, 0 if every
 // character is listed.
-int number_listed_characters(int* prev) {
+int number_listed_characters(EquivalenceClasses& ecs) {
   int unlisted = 0;
   for (int c = 1; c < CHAR_SET_SIZE; ++c) {
-    int entry = translation_table[c];
+    int entry = ecs.translation_table[c];
     if (entry != 0) {
-      prev[c] = entry;
+      ecs.ec_prev[c] = entry;
     } else if (unlisted == 0) {
-      unlisted = ++translation_class_count;
-      prev[c] = unlisted;
+      unlisted = ++ecs.translation_class_count;
+      ecs.ec_prev[c] = unlisted;
     } else {
-      prev[c] = -unlisted;
+      ecs.ec_prev[c] = -unlisted;
     }
   }
   return unlisted;
@@ -175,17 +179,18 @@ int number_listed_characters(int* prev) {
 // the characters no row lists. NUL stays in its row unless it is alone there,
 // and then gets a class after all others; a NUL that no row lists belongs with
 // the other unlisted characters (in a class of its own when there are none).
-// NUL's class goes to the NUL slot, prev[CHAR_SET_SIZE], as with number_ecs.
-int number_translation_classes(int* prev) {
-  int entry = translation_table[0];
-  int nul = entry != 0 ? nul_row_class(entry) : 0;
-  int unlisted = number_listed_characters(prev);
-  if (nul == 0) nul = entry == 0 && unlisted != 0 ? -unlisted : ++translation_class_count;
+// NUL's class goes to the NUL slot, ec_prev[CHAR_SET_SIZE], as with number_ecs.
+// The classes added to the rows are counted in translation_class_count.
+int number_translation_classes(EquivalenceClasses& ecs) {
+  int entry = ecs.translation_table[0];
+  int nul = entry != 0 ? nul_row_class(ecs.translation_table, entry) : 0;
+  int unlisted = number_listed_characters(ecs);
+  if (nul == 0) nul = entry == 0 && unlisted != 0 ? -unlisted : ++ecs.translation_class_count;
   // Class numbers must fit the DFA's symbol range and the one-byte class
   // members, however many rows the table has.
-  if (translation_class_count > CHAR_SET_SIZE) report_fatal("too many %t classes!");
-  prev[CHAR_SET_SIZE] = nul;
-  return translation_class_count;
+  if (ecs.translation_class_count > CHAR_SET_SIZE) report_fatal("too many %t classes!");
+  ecs.ec_prev[CHAR_SET_SIZE] = nul;
+  return ecs.translation_class_count;
 }
 
 // ------------------------------------------------------------- the run
@@ -196,13 +201,13 @@ int number_translation_classes(int* prev) {
 // the other slots can be dropped; the result stays ascending. A translation
 // table need not agree with the classes, so there each class number is kept
 // once and the members are sorted afterwards.
-void convert_classes_to_ecs() {
-  for (int n = 1; n <= class_count; ++n) {
-    unsigned char* members = class_pool + class_start[n];
+void convert_classes_to_ecs(CharClassTable& classes, const EquivalenceClasses& ecs) {
+  for (int n = 1; n <= classes.class_count; ++n) {
+    unsigned char* members = classes.class_pool + classes.class_start[n];
     int length = 0;
-    for (int i = 0; i < class_length[n]; ++i) {
-      int k = ec_prev[members[i]];
-      if (translation_table == nullptr) {
+    for (int i = 0; i < classes.class_length[n]; ++i) {
+      int k = ecs.ec_prev[members[i]];
+      if (ecs.translation_table == nullptr) {
         if (k > 0) members[length++] = static_cast<unsigned char>(k);
         continue;
       }
@@ -213,47 +218,53 @@ void convert_classes_to_ecs() {
     }
     // Rows of a translation table need not follow character order, and every
     // user of class members relies on ascending members.
-    if (translation_table != nullptr) std::sort(members, members + length);
-    class_length[n] = length;
+    if (ecs.translation_table != nullptr) std::sort(members, members + length);
+    classes.class_length[n] = length;
   }
 }
 
 // With equivalence classes, every slot starts in one class; without, every
 // slot is its own symbol and the forward links are unused.
-void link_initial_ecs() {
-  ec_next[0] = 0;
-  ec_prev[0] = 0;
+void link_initial_ecs(EquivalenceClasses& ecs, bool equiv_classes) {
+  ecs.ec_next[0] = 0;
+  ecs.ec_prev[0] = 0;
   for (int c = 1; c <= CHAR_SET_SIZE; ++c) {
-    if (options.opt_equiv_classes) {
-      ec_prev[c] = c - 1;
-      ec_next[c] = c < CHAR_SET_SIZE ? c + 1 : 0;
+    if (equiv_classes) {
+      ecs.ec_prev[c] = c - 1;
+      ecs.ec_next[c] = c < CHAR_SET_SIZE ? c + 1 : 0;
     } else {
-      ec_prev[c] = c;
-      ec_next[c] = NO_EC_LINK;
+      ecs.ec_prev[c] = c;
+      ecs.ec_next[c] = NO_EC_LINK;
     }
   }
 }
 
 // Numbers the classes once the specification is read. From here on the DFA
-// symbol of character code ch is |ec_prev[ch]|.
-void finish_equivalence_classes() {
-  if (translation_table != nullptr) {
-    ec_count = number_translation_classes(ec_prev);
-    options.opt_equiv_classes = 1;
-  } else if (options.opt_equiv_classes) {
-    ec_count = number_ecs(ec_next, ec_prev, CHAR_SET_SIZE);
+// symbol of character code ch is |ec_prev[ch]|. A translation table defines
+// the classes whatever `equiv_classes` says (the merged switches turn
+// equivalence classes on when a table is given).
+void finish_equivalence_classes(EquivalenceClasses& ecs, CharClassTable& classes,
+                                bool equiv_classes) {
+  bool classes_used = equiv_classes || ecs.translation_table != nullptr;
+  if (ecs.translation_table != nullptr) {
+    ecs.ec_count = number_translation_classes(ecs);
+  } else if (equiv_classes) {
+    ecs.ec_count = number_ecs(ecs.ec_next, ecs.ec_prev, CHAR_SET_SIZE);
   } else {
-    ec_count = CHAR_SET_SIZE;
+    ecs.ec_count = CHAR_SET_SIZE;
   }
-  ec_prev[0] = ec_prev[CHAR_SET_SIZE];
-  nul_class = ec_prev[0] < 0 ? -ec_prev[0] : ec_prev[0];
-  if (options.opt_equiv_classes) convert_classes_to_ecs();
+  ecs.ec_prev[0] = ecs.ec_prev[CHAR_SET_SIZE];
+  ecs.nul_class = ecs.ec_prev[0] < 0 ? -ecs.ec_prev[0] : ecs.ec_prev[0];
+  if (classes_used) convert_classes_to_ecs(classes, ecs);
 }
 
-// The lists and counts as in a fresh process.
-void reset_equivalence_classes() {
-  std::fill(ec_next, ec_next + CHAR_SET_MAX + 1, 0);
-  std::fill(ec_prev, ec_prev + CHAR_SET_MAX + 1, 0);
-  std::fill(position_marks, position_marks + CHAR_SET_MAX, 0);
-  ec_count = nul_class = 0;
+// Rewrites the numbered classes of codes 1 .. CHAR_SET_SIZE - 1 in place as
+// the yy_ec table lists them: under -i each upper-case letter takes the class
+// of its lower-case letter (still signed, as that letter comes later), then
+// every entry loses its sign.
+void fold_equivalence_classes(EquivalenceClasses& ecs, bool case_insensitive) {
+  for (int i = 1; i < CHAR_SET_SIZE; ++i) {
+    if (case_insensitive && i >= 'A' && i <= 'Z') ecs.ec_prev[i] = ecs.ec_prev[lowercase_char(i)];
+    if (ecs.ec_prev[i] < 0) ecs.ec_prev[i] = -ecs.ec_prev[i];
+  }
 }

@@ -1,33 +1,40 @@
 // The NFA store and the rule table: one constructor per pattern operator, each
 // taking machines and returning a machine, plus the per-rule records.
-// Interface: new_nfa_state, mkxtion, concat_machines, make_branch,
-// make_alternation, make_optional, make_positive_closure, make_closure,
-// make_repeat, copy_single_machine, dupmachine, add_accepting_rule,
-// mark_beginning_as_normal, start_new_rule, dump_nfa, and complete_rule,
-// which finishes each rule with its case label and trailing-context code.
+// Interface: the NfaStore and RuleTable stores, new_nfa_state, mkxtion,
+// concat_machines, make_branch, make_alternation, make_optional,
+// make_positive_closure, make_closure, make_repeat, copy_single_machine,
+// dupmachine, add_accepting_rule, mark_beginning_as_normal, start_new_rule,
+// dump_nfa.
 #include <vector>
 
-#include "gormdefs.h"
+#include "driver/report.h"
+#include "machines/machines.h"
 
-int state_count = 0;
-int state_capacity = 0;
-int* lowest_state = nullptr;
-int* highest_state = nullptr;
-int* final_state = nullptr;
-int* transition_symbol = nullptr;
-int* out1 = nullptr;
-int* out2 = nullptr;
-int* accept_number = nullptr;
-int* rule_of_state = nullptr;
-int* state_kind = nullptr;
-int epsilon_states = 0;
-int double_epsilon_transitions = 0;
-int current_state_kind = STATE_NORMAL;
+NfaStore::NfaStore() {
+  state_capacity = INITIAL_STATE_CAPACITY;
+  allocate_table(lowest_state, state_capacity);
+  allocate_table(highest_state, state_capacity);
+  allocate_table(final_state, state_capacity);
+  allocate_table(transition_symbol, state_capacity);
+  allocate_table(out1, state_capacity);
+  allocate_table(out2, state_capacity);
+  allocate_table(accept_number, state_capacity);
+  allocate_table(rule_of_state, state_capacity);
+  allocate_table(state_kind, state_capacity);
+}
 
-int rule_count = 0;
-int rule_capacity = 0;
-int* rule_kind = nullptr;
-int* rule_line = nullptr;
+NfaStore::~NfaStore() {
+  release_tables(lowest_state, highest_state, final_state, transition_symbol, out1, out2,
+                 accept_number, rule_of_state, state_kind);
+}
+
+RuleTable::RuleTable() {
+  rule_capacity = INITIAL_RULE_CAPACITY;
+  allocate_table(rule_kind, rule_capacity);
+  allocate_table(rule_line, rule_capacity);
+}
+
+RuleTable::~RuleTable() { release_tables(rule_kind, rule_line); }
 
 // note [Machine ranges]
 //
@@ -50,181 +57,185 @@ namespace {
 // Capacities above this are refused; the message names the refused capacity.
 constexpr int STATE_CAPACITY_LIMIT = MAX_NFA_STATES - 2;
 
-int is_epsilon(int s) { return transition_symbol[s] == EPSILON_SYMBOL; }
+int is_epsilon(const NfaStore& nfa, int s) { return nfa.transition_symbol[s] == EPSILON_SYMBOL; }
 
 // A final state that a constructor may take over as its own end.
-int is_free_epsilon(int s) { return is_epsilon(s) && out1[s] == 0; }
+int is_free_epsilon(const NfaStore& nfa, int s) { return is_epsilon(nfa, s) && nfa.out1[s] == 0; }
 
-void reserve_state_slot() {
-  if (state_count < state_capacity) return;
-  if (state_capacity + STATE_GROWTH > STATE_CAPACITY_LIMIT) {
-    state_capacity += STATE_GROWTH;
-    report_error_int("input rules are too complicated (>= %d NFA states)", state_capacity);
+void reserve_state_slot(NfaStore& nfa) {
+  if (nfa.state_count < nfa.state_capacity) return;
+  if (nfa.state_capacity + STATE_GROWTH > STATE_CAPACITY_LIMIT) {
+    nfa.state_capacity += STATE_GROWTH;
+    report_error_int("input rules are too complicated (>= %d NFA states)", nfa.state_capacity);
   }
-  grow_table(state_capacity, STATE_GROWTH, lowest_state, highest_state, final_state,
-             transition_symbol, out1, out2, accept_number, rule_of_state, state_kind);
+  grow_table(nfa.state_capacity, STATE_GROWTH, nfa.growths, nfa.lowest_state, nfa.highest_state,
+             nfa.final_state, nfa.transition_symbol, nfa.out1, nfa.out2, nfa.accept_number,
+             nfa.rule_of_state, nfa.state_kind);
 }
 
 }  // namespace
 
-int new_nfa_state(int sym) {
-  ++state_count;
-  reserve_state_slot();
-  int s = state_count;
-  lowest_state[s] = highest_state[s] = final_state[s] = s;
-  transition_symbol[s] = sym;
-  out1[s] = out2[s] = accept_number[s] = 0;
-  rule_of_state[s] = rule_count;
-  state_kind[s] = current_state_kind;
-
-  if (sym == EPSILON_SYMBOL) {
-    ++epsilon_states;
-  } else if (sym >= 0 && sym < CHAR_SET_SIZE && options.opt_equiv_classes) {
-    // A transition on one character sets it apart from every other one.
-    update_ecs_for_char(sym == 0 ? CHAR_SET_SIZE : sym, ec_next, ec_prev);
-  }
+// A transition on one character sets it apart from every other one; the
+// reader makes that split (update_ecs_for_char) right after it makes such a
+// state. A copy made by dupmachine needs none: its character was split off
+// when the original was made, and a split-off slot stays alone in its class.
+int new_nfa_state(NfaStore& nfa, int sym) {
+  ++nfa.state_count;
+  reserve_state_slot(nfa);
+  int s = nfa.state_count;
+  nfa.lowest_state[s] = nfa.highest_state[s] = nfa.final_state[s] = s;
+  nfa.transition_symbol[s] = sym;
+  nfa.out1[s] = nfa.out2[s] = nfa.accept_number[s] = 0;
+  nfa.rule_of_state[s] = nfa.current_rule;
+  nfa.state_kind[s] = nfa.current_state_kind;
+  if (sym == EPSILON_SYMBOL) ++nfa.epsilon_states;
   return s;
 }
 
-void mkxtion(int from, int to) {
-  if (out1[from] == 0) {
-    out1[from] = to;
-  } else if (is_epsilon(from) && out2[from] == 0) {
-    ++double_epsilon_transitions;
-    out2[from] = to;
+void mkxtion(NfaStore& nfa, int from, int to) {
+  if (nfa.out1[from] == 0) {
+    nfa.out1[from] = to;
+  } else if (is_epsilon(nfa, from) && nfa.out2[from] == 0) {
+    ++nfa.double_epsilon_transitions;
+    nfa.out2[from] = to;
   } else {
     report_fatal("found too many transitions in mkxtion()");
   }
 }
 
 // See note [Machine ranges].
-int concat_machines(int first, int last) {
+int concat_machines(NfaStore& nfa, int first, int last) {
   if (first == 0) return last;
   if (last == 0) return first;
-  mkxtion(final_state[first], last);
-  final_state[first] = final_state[last];
-  if (highest_state[last] > highest_state[first]) highest_state[first] = highest_state[last];
-  if (lowest_state[last] < lowest_state[first]) lowest_state[first] = lowest_state[last];
+  mkxtion(nfa, nfa.final_state[first], last);
+  nfa.final_state[first] = nfa.final_state[last];
+  if (nfa.highest_state[last] > nfa.highest_state[first])
+    nfa.highest_state[first] = nfa.highest_state[last];
+  if (nfa.lowest_state[last] < nfa.lowest_state[first])
+    nfa.lowest_state[first] = nfa.lowest_state[last];
   return first;
 }
 
 // Hangs two machines under one epsilon state without joining their ends; the
 // grammar uses it to collect the rules of a start condition.
-int make_branch(int first, int second) {
+int make_branch(NfaStore& nfa, int first, int second) {
   if (first == 0) return second;
   if (second == 0) return first;
-  int e = new_nfa_state(EPSILON_SYMBOL);
-  mkxtion(e, first);
-  mkxtion(e, second);
+  int e = new_nfa_state(nfa, EPSILON_SYMBOL);
+  mkxtion(nfa, e, first);
+  mkxtion(nfa, e, second);
   return e;
 }
 
-int make_alternation(int first, int second) {
+int make_alternation(NfaStore& nfa, int first, int second) {
   if (first == 0) return second;
   if (second == 0) return first;
-  first = concat_machines(new_nfa_state(EPSILON_SYMBOL), first);
-  mkxtion(first, second);
+  first = concat_machines(nfa, new_nfa_state(nfa, EPSILON_SYMBOL), first);
+  mkxtion(nfa, first, second);
 
   // The common end: a free, non-accepting final epsilon state of either
   // operand, else a new epsilon state. See note [Machine ranges].
-  int first_end = final_state[first];
-  int second_end = final_state[second];
+  int first_end = nfa.final_state[first];
+  int second_end = nfa.final_state[second];
   int end;
-  if (is_free_epsilon(first_end) && accept_number[first_end] == 0) {
+  if (is_free_epsilon(nfa, first_end) && nfa.accept_number[first_end] == 0) {
     end = first_end;
-    mkxtion(second_end, end);
-  } else if (is_free_epsilon(second_end) && accept_number[second_end] == 0) {
+    mkxtion(nfa, second_end, end);
+  } else if (is_free_epsilon(nfa, second_end) && nfa.accept_number[second_end] == 0) {
     end = second_end;
-    mkxtion(first_end, end);
+    mkxtion(nfa, first_end, end);
   } else {
-    end = new_nfa_state(EPSILON_SYMBOL);
-    first = concat_machines(first, end);
-    mkxtion(second_end, end);
+    end = new_nfa_state(nfa, EPSILON_SYMBOL);
+    first = concat_machines(nfa, first, end);
+    mkxtion(nfa, second_end, end);
   }
-  final_state[first] = end;
+  nfa.final_state[first] = end;
   return first;
 }
 
-int make_optional(int mach) {
+int make_optional(NfaStore& nfa, int mach) {
   if (mach == 0) return 0;  // the empty machine is already optional
-  if (!is_free_epsilon(final_state[mach]))
-    mach = concat_machines(mach, new_nfa_state(EPSILON_SYMBOL));
-  mach = concat_machines(new_nfa_state(EPSILON_SYMBOL), mach);
-  mkxtion(mach, final_state[mach]);  // the skip
+  if (!is_free_epsilon(nfa, nfa.final_state[mach]))
+    mach = concat_machines(nfa, mach, new_nfa_state(nfa, EPSILON_SYMBOL));
+  mach = concat_machines(nfa, new_nfa_state(nfa, EPSILON_SYMBOL), mach);
+  mkxtion(nfa, mach, nfa.final_state[mach]);  // the skip
   return mach;
 }
 
-int make_positive_closure(int mach) {
+int make_positive_closure(NfaStore& nfa, int mach) {
   if (mach == 0) return 0;  // repeating nothing matches nothing more
-  int f = final_state[mach];
-  if (is_free_epsilon(f)) {
-    mkxtion(f, mach);
+  int f = nfa.final_state[mach];
+  if (is_free_epsilon(nfa, f)) {
+    mkxtion(nfa, f, mach);
     return mach;
   }
-  int e = new_nfa_state(EPSILON_SYMBOL);
-  mkxtion(e, mach);
-  return concat_machines(mach, e);
+  int e = new_nfa_state(nfa, EPSILON_SYMBOL);
+  mkxtion(nfa, e, mach);
+  return concat_machines(nfa, mach, e);
 }
 
-int make_closure(int mach) { return make_optional(make_positive_closure(mach)); }
+int make_closure(NfaStore& nfa, int mach) {
+  return make_optional(nfa, make_positive_closure(nfa, mach));
+}
 
 // An epsilon state followed by n copies of mach; n <= 0 leaves the lone
 // epsilon state.
-int copy_single_machine(int mach, int n) {
-  int c = new_nfa_state(EPSILON_SYMBOL);
-  for (int i = 0; i < n; ++i) c = concat_machines(c, dupmachine(mach));
+int copy_single_machine(NfaStore& nfa, int mach, int n) {
+  int c = new_nfa_state(nfa, EPSILON_SYMBOL);
+  for (int i = 0; i < n; ++i) c = concat_machines(nfa, c, dupmachine(nfa, mach));
   return c;
 }
 
 // mach repeated lb to ub times (ub = -1: no upper bound), lb >= 1. The copies
 // beyond lb are nested optionals, so copy k + 1 can only follow copy k.
-int make_repeat(int mach, int lb, int ub) {
+int make_repeat(NfaStore& nfa, int mach, int lb, int ub) {
   if (mach == 0) return 0;
-  int base = copy_single_machine(mach, lb - 1);
+  int base = copy_single_machine(nfa, mach, lb - 1);
   int tail;
   if (ub == -1) {
-    tail = make_closure(dupmachine(mach));
+    tail = make_closure(nfa, dupmachine(nfa, mach));
   } else {
-    tail = new_nfa_state(EPSILON_SYMBOL);
-    for (int i = lb; i < ub; ++i) tail = make_optional(concat_machines(dupmachine(mach), tail));
+    tail = new_nfa_state(nfa, EPSILON_SYMBOL);
+    for (int i = lb; i < ub; ++i)
+      tail = make_optional(nfa, concat_machines(nfa, dupmachine(nfa, mach), tail));
   }
-  return concat_machines(mach, concat_machines(base, tail));
+  return concat_machines(nfa, mach, concat_machines(nfa, base, tail));
 }
 
 // A copy of mach in new states, with the current rule and kind; see note
 // [Machine ranges]. The empty machine 0 keeps no range entries and counts as
 // an empty range.
-int dupmachine(int mach) {
-  int low = mach == 0 ? 1 : lowest_state[mach];
-  int high = mach == 0 ? 0 : highest_state[mach];
+int dupmachine(NfaStore& nfa, int mach) {
+  int low = mach == 0 ? 1 : nfa.lowest_state[mach];
+  int high = mach == 0 ? 0 : nfa.highest_state[mach];
   int last = 0;
   for (int i = low; i <= high; ++i) {
-    int s = new_nfa_state(transition_symbol[i]);
-    if (out1[i] != 0) mkxtion(s, out1[i] + s - i);
-    if (is_epsilon(i) && out2[i] != 0) mkxtion(s, out2[i] + s - i);
-    accept_number[s] = accept_number[i];
+    int s = new_nfa_state(nfa, nfa.transition_symbol[i]);
+    if (nfa.out1[i] != 0) mkxtion(nfa, s, nfa.out1[i] + s - i);
+    if (is_epsilon(nfa, i) && nfa.out2[i] != 0) mkxtion(nfa, s, nfa.out2[i] + s - i);
+    nfa.accept_number[s] = nfa.accept_number[i];
     last = s;
   }
   if (last == 0) report_fatal("empty machine in dupmachine()");
 
   int offset = last - high;
   int copy = mach + offset;
-  lowest_state[copy] = low + offset;
-  final_state[copy] = final_state[mach] + offset;
-  highest_state[copy] = high + offset;
+  nfa.lowest_state[copy] = low + offset;
+  nfa.final_state[copy] = nfa.final_state[mach] + offset;
+  nfa.highest_state[copy] = high + offset;
   return copy;
 }
 
 // The final state of mach accepts `number`; mach keeps its start state.
-void add_accepting_rule(int mach, int number) {
-  int f = final_state[mach];
-  if (is_epsilon(f)) {
-    accept_number[f] = number;
+void add_accepting_rule(NfaStore& nfa, int mach, int number) {
+  int f = nfa.final_state[mach];
+  if (is_epsilon(nfa, f)) {
+    nfa.accept_number[f] = number;
     return;
   }
-  int a = new_nfa_state(EPSILON_SYMBOL);
-  accept_number[a] = number;
-  concat_machines(mach, a);
+  int a = new_nfa_state(nfa, EPSILON_SYMBOL);
+  nfa.accept_number[a] = number;
+  concat_machines(nfa, mach, a);
 }
 
 // Gives the states that begin machine s back to the normal kind: s, and
@@ -232,97 +243,40 @@ void add_accepting_rule(int mach, int number) {
 // character or class states and stopping at states already normal. The walk
 // keeps its own stack, so a long chain of epsilon states cannot exhaust the
 // call stack.
-void mark_beginning_as_normal(int s) {
+void mark_beginning_as_normal(NfaStore& nfa, int s) {
   if (s == 0) return;
   std::vector<int> pending{s};
   while (!pending.empty()) {
     int t = pending.back();
     pending.pop_back();
-    if (state_kind[t] == STATE_NORMAL) continue;
-    if (state_kind[t] != STATE_TRAILING)
+    if (nfa.state_kind[t] == STATE_NORMAL) continue;
+    if (nfa.state_kind[t] != STATE_TRAILING)
       report_error("bad state type in mark_beginning_as_normal()");
-    state_kind[t] = STATE_NORMAL;
-    if (!is_epsilon(t)) continue;
-    if (out2[t] != 0) pending.push_back(out2[t]);
-    if (out1[t] != 0) pending.push_back(out1[t]);
+    nfa.state_kind[t] = STATE_NORMAL;
+    if (!is_epsilon(nfa, t)) continue;
+    if (nfa.out2[t] != 0) pending.push_back(nfa.out2[t]);
+    if (nfa.out1[t] != 0) pending.push_back(nfa.out1[t]);
   }
 }
 
-void start_new_rule() {
-  ++rule_count;
-  if (rule_count >= rule_capacity) grow_table(rule_capacity, RULE_GROWTH, rule_kind, rule_line);
-  if (rule_count > MAX_RULES) report_error_int("too many rules (> %d)!", MAX_RULES);
-  rule_kind[rule_count] = RULE_NORMAL;  // until the rule's completion says otherwise
-  rule_line[rule_count] = input_line_number;
+int start_new_rule(RuleTable& rules, int line) {
+  int r = ++rules.rule_count;
+  if (r >= rules.rule_capacity)
+    grow_table(rules.rule_capacity, RULE_GROWTH, rules.growths, rules.rule_kind, rules.rule_line);
+  if (r > MAX_RULES) report_error_int("too many rules (> %d)!", MAX_RULES);
+  rules.rule_kind[r] = RULE_NORMAL;  // until the rule's completion says otherwise
+  rules.rule_line[r] = line;
+  return r;
 }
 
 // Lists every state of the store, whatever machine `start` heads.
-void dump_nfa(int start) {
-  FILE* out = error_stream;
+void dump_nfa(FILE* out, const NfaStore& nfa, int start) {
   fprintf(out, "\n\n********** beginning dump of nfa with start state %d\n", start);
-  for (int s = 1; s <= state_count; ++s) {
+  for (int s = 1; s <= nfa.state_count; ++s) {
     fprintf(out, "state # %4d\t", s);
-    fprintf(out, "%3d:  %4d, %4d", transition_symbol[s], out1[s], out2[s]);
-    if (accept_number[s] != 0) fprintf(out, "  [%d]", accept_number[s]);
+    fprintf(out, "%3d:  %4d, %4d", nfa.transition_symbol[s], nfa.out1[s], nfa.out2[s]);
+    if (nfa.accept_number[s] != 0) fprintf(out, "  [%d]", nfa.accept_number[s]);
     fprintf(out, "\n");
   }
   fprintf(out, "********** end of dump\n");
-}
-
-// ------------------------------------------------------------ rule completion
-
-// note [Trailing-context give-back]
-//
-// A rule r/s must hand the text matched by s back to the input before its
-// action runs. When the head r has a fixed length the action cuts the match
-// at yy_bp + head_length; otherwise, when the trail s has a fixed length, it
-// backs up trail_length characters from the end. A fixed head wins when both
-// are fixed. When neither is fixed the rule is a variable trailing-context
-// rule: its head's final state already accepts with YY_TRAILING_HEAD_MASK
-// added, and the generated matcher finds the end of the head at run time, so
-// the action gets no give-back code.
-
-namespace {
-
-void write_give_back(FILE* out, int head_length, int trail_length) {
-  fprintf(out, "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */\n");
-  if (head_length > 0)
-    fprintf(out, "%s = %s + %d;\n", "yy_c_buf_p = yy_cp", "yy_bp", head_length);
-  else
-    fprintf(out, "%s -= %d;\n", "yy_c_buf_p = yy_cp", trail_length);
-  fprintf(out, "YY_DO_BEFORE_ACTION; /* set up yytext again */\n");
-}
-
-}  // namespace
-
-// See note [Trailing-context give-back]. The rule's action text follows what
-// this writes into the action file.
-void complete_rule(int machine, int variable_trailing, int head_length, int trail_length) {
-  add_accepting_rule(machine, rule_count);
-  // A "|" action has already consumed the rule's line end.
-  rule_line[rule_count] = bar_action_seen ? input_line_number - 1 : input_line_number;
-  FILE* out = files.action_file;
-  fprintf(out, "case %d:\n", rule_count);
-
-  if (variable_trailing) {
-    rule_kind[rule_count] = RULE_VARIABLE_TRAILING;
-    if (options.opt_performance_report)
-      fprintf(error_stream, "Variable trailing context rule at line %d\n", rule_line[rule_count]);
-    options.has_variable_trailing_context = 1;
-  } else {
-    rule_kind[rule_count] = RULE_NORMAL;
-    if (head_length > 0 || trail_length > 0) write_give_back(out, head_length, trail_length);
-  }
-  emit_line_directive(out);
-}
-
-// The NFA and rule stores as before a run, their arrays released.
-void reset_nfa_store() {
-  release_tables(lowest_state, highest_state, final_state, transition_symbol, out1, out2,
-                 accept_number, rule_of_state, state_kind);
-  state_count = state_capacity = 0;
-  epsilon_states = double_epsilon_transitions = 0;
-  current_state_kind = STATE_NORMAL;
-  release_tables(rule_kind, rule_line);
-  rule_count = rule_capacity = 0;
 }

@@ -2,43 +2,23 @@
    builds one NFA machine per rule as its pieces are recognised, completes
    each rule, hangs it under the start machines of its conditions, writes the
    case labels of end-of-file rules and finally adds the default rule.
-   Interface: parse_specification. */
+   Interface: parse_specification, ~GrammarState. */
 
 %code requires {
-#include "gormdefs.h"
+#include "reader/reader.h"
 }
 
 %code {
 #include <cstring>
 
+#include "driver/misc.h"
+#include "writer/writer.h"
+
 // The parser's stacks start with 200 entries and double up to 10000.
 #define YYINITDEPTH 200
+#define YYMALLOC(bytes) allocate_parser_stack(ctx.reader.grammar, bytes)
+#define YYFREE(block) free_parser_stack(ctx.reader.grammar, block)
 #define YYMAXDEPTH 10000
-
-// The stacks' blocks once they outgrew their first entries are known here, so
-// that a run ended inside the parser (a user error in a rule action) can
-// release them: the parser frees them only when it returns.
-namespace {
-void* grown_stacks[2];  // the parser holds at most two at a time, while it moves them
-
-void* allocate_parser_stack(size_t bytes) {
-  void* block = malloc(bytes);
-  for (void*& slot : grown_stacks)
-    if (block != nullptr && slot == nullptr) {
-      slot = block;
-      break;
-    }
-  return block;
-}
-
-void free_parser_stack(void* block) {
-  for (void*& slot : grown_stacks)
-    if (slot == block) slot = nullptr;
-  free(block);
-}
-}  // namespace
-#define YYMALLOC allocate_parser_stack
-#define YYFREE free_parser_stack
 
 // Bison's token numbers must be the scanner's codes.
 static_assert(Y_TOK_CHAR == TOK_CHAR, "token code of TOK_CHAR");
@@ -53,6 +33,26 @@ static_assert(Y_TOK_EOF_RULE == TOK_EOF_RULE, "token code of TOK_EOF_RULE");
 
 namespace {
 
+// The stacks' blocks once they outgrew their first entries are kept in the
+// grammar's state, so that a run ended inside the parser (a report thrown
+// from a rule action) can release them: the parser frees them only when it
+// returns.
+void* allocate_parser_stack(GrammarState& grammar, size_t bytes) {
+  void* block = malloc(bytes);
+  for (void*& slot : grammar.grown_stacks)
+    if (block != nullptr && slot == nullptr) {
+      slot = block;
+      break;
+    }
+  return block;
+}
+
+void free_parser_stack(GrammarState& grammar, void* block) {
+  for (void*& slot : grammar.grown_stacks)
+    if (slot == block) slot = nullptr;
+  free(block);
+}
+
 // note [Rule lengths]
 //
 // While a rule is read the grammar counts the single-character units of the
@@ -65,136 +65,148 @@ namespace {
 // YY_TRAILING_HEAD_MASK added. A "$" is a trailing part of one character, the
 // newline. A rule sharing the action of the rule before it ("|") cannot give
 // back a fixed amount in that shared action, so its trailing context is
-// always made variable. complete_rule then writes the give-back code.
-struct RuleLengthState {
-  int unit_count = 0;       // units of the current part of the pattern
-  int variable_length = 0;  // the current part can match different lengths
-  int head_length = 0;      // fixed length of the head, 0 if variable or unknown
-  int trail_length = 0;     // fixed length of the trail, 0 otherwise
-  int variable_trailing_rule = 0;
-  int trailing_context_seen = 0;
-  int follows_bar_action = 0;  // the previous rule's action was "|"
-};
-RuleLengthState lengths;
-
-int declare_exclusive = 0;  // the "%s"/"%x" line being read declares exclusive conditions
-int dot_class = 0;          // class of every character but newline, for "."
-int dot_class_created = 0;
-int class_in_order = 0;   // members of the class being read arrived ascending
-int last_class_char = 0;  // last member (or range end) added to that class
-
-void reset_grammar_state() {
-  lengths = RuleLengthState{};
-  declare_exclusive = dot_class = dot_class_created = 0;
-  class_in_order = last_class_char = 0;
-}
+// always made variable. complete_rule then writes the give-back code. The
+// counts are the grammar state's RuleLengthState.
 
 // The parser's messages are not shown; the error rules report instead.
-void yyerror(const char* message) {
+void yyerror(ReadContext&, const char* message) {
   ignore_parser_message(strcmp(message, "memory exhausted") == 0 ? "parser stack overflow"
                                                                  : "parse error");
 }
 
-int yylex(YYSTYPE* value) {
-  int t = read_token();
-  *value = token_value;
+int yylex(YYSTYPE* value, ReadContext& ctx) {
+  int t = read_token(ctx);
+  *value = ctx.reader.scanner.token_value;
   return t;
 }
 
-int fold_char(int c) {
-  return options.opt_case_insensitive && c >= 'A' && c <= 'Z' ? lowercase_char(c) : c;
+RuleLengthState& lengths_of(ReadContext& ctx) { return ctx.reader.grammar.lengths; }
+
+int fold_char(const ReadContext& ctx, int c) {
+  return ctx.command_line.opt_case_insensitive && c >= 'A' && c <= 'Z' ? lowercase_char(c) : c;
+}
+
+// A new state on one character sets that character apart from every other
+// one in the equivalence classes.
+int refine_ecs_for_char(ReadContext& ctx, int c) {
+  int s = new_nfa_state(ctx.machines.nfa, c);
+  if (c >= 0 && c < CHAR_SET_SIZE && ctx.command_line.opt_equiv_classes) {
+    EquivalenceClasses& ecs = ctx.machines.ecs;
+    update_ecs_for_char(c == 0 ? CHAR_SET_SIZE : c, ecs.ec_next, ecs.ec_prev);
+  }
+  return s;
 }
 
 // ------------------------------------------------------------ start conditions
 
 // A condition listed twice in one prefix is kept once, so the list never holds
 // more entries than there are conditions.
-void add_rule_condition() {
-  int n = find_start_condition(token_name_text);
+void add_rule_condition(ReadContext& ctx) {
+  const char* name = ctx.reader.scanner.token_name_text;
+  int n = find_start_condition(ctx.reader.symbols, name);
   if (n == 0) {
     // The rule would silently lose the condition, so the run must fail.
-    report_located_str("undeclared start condition %s", token_name_text);
-    syntax_error_seen = 1;
+    report_located_str(ctx.diag, ctx.reader.position, "undeclared start condition %s", name);
+    ctx.reader.syntax_error_seen = 1;
     return;
   }
-  for (int i = 1; i <= rule_condition_count; ++i)
-    if (rule_conditions[i] == n) return;
-  rule_conditions[++rule_condition_count] = n;
+  StartConditionTable& conditions = ctx.reader.conditions;
+  for (int i = 1; i <= conditions.rule_condition_count; ++i)
+    if (conditions.rule_conditions[i] == n) return;
+  conditions.rule_conditions[++conditions.rule_condition_count] = n;
 }
 
-void write_eof_cases() {
-  for (int i = 1; i <= rule_condition_count; ++i) {
-    int c = rule_conditions[i];
-    if (has_eof_rule[c]) {
-      report_located_str("multiple <<EOF>> rules for start condition %s", condition_name[c]);
+void write_eof_cases(ReadContext& ctx) {
+  StartConditionTable& conditions = ctx.reader.conditions;
+  for (int i = 1; i <= conditions.rule_condition_count; ++i) {
+    int c = conditions.rule_conditions[i];
+    if (conditions.has_eof_rule[c]) {
+      report_located_str(ctx.diag, ctx.reader.position,
+                         "multiple <<EOF>> rules for start condition %s",
+                         conditions.condition_name[c]);
       continue;
     }
-    has_eof_rule[c] = 1;
-    fprintf(files.action_file, "case YY_STATE_EOF(%s):\n", condition_name[c]);
+    conditions.has_eof_rule[c] = 1;
+    fprintf(ctx.outputs.action_file, "case YY_STATE_EOF(%s):\n", conditions.condition_name[c]);
   }
-  emit_line_directive(files.action_file);
+  emit_line_directive(ctx.outputs.action_file, ctx.command_line, ctx.reader.position);
 }
 
 // An <<EOF>> rule without a prefix applies to every condition that has none yet.
-void write_default_eof_cases() {
-  rule_condition_count = 0;
-  for (int c = 1; c <= condition_count; ++c)
-    if (!has_eof_rule[c]) rule_conditions[++rule_condition_count] = c;
-  if (rule_condition_count == 0)
-    report_located("warning - all start conditions already have <<EOF>> rules");
+void write_default_eof_cases(ReadContext& ctx) {
+  StartConditionTable& conditions = ctx.reader.conditions;
+  conditions.rule_condition_count = 0;
+  for (int c = 1; c <= conditions.condition_count; ++c)
+    if (!conditions.has_eof_rule[c])
+      conditions.rule_conditions[++conditions.rule_condition_count] = c;
+  if (conditions.rule_condition_count == 0)
+    report_located(ctx.diag, ctx.reader.position,
+                   "warning - all start conditions already have <<EOF>> rules");
   else
-    write_eof_cases();
+    write_eof_cases(ctx);
 }
 
 // ------------------------------------------------------------ rules
 
-void begin_rule() {
+void begin_rule(ReadContext& ctx) {
+  RuleLengthState& lengths = lengths_of(ctx);
   lengths = RuleLengthState{};
-  current_state_kind = STATE_NORMAL;
-  lengths.follows_bar_action = bar_action_seen;
-  start_new_rule();
+  NfaStore& nfa = ctx.machines.nfa;
+  nfa.current_state_kind = STATE_NORMAL;
+  lengths.follows_bar_action = ctx.reader.scanner.bar_action_seen;
+  nfa.current_rule = start_new_rule(ctx.machines.rules, ctx.reader.position.input_line_number);
 }
 
 // Completes the rule and joins machine m under the start machines (or, when
 // anchored, the line-start machines) of the listed conditions, or of every
 // inclusive condition when the rule has no prefix.
-void finish_rule(int m, bool listed, bool anchored) {
-  complete_rule(m, lengths.variable_trailing_rule, lengths.head_length, lengths.trail_length);
-  int* machines = anchored ? bol_start_machine : start_machine;
+void finish_rule(ReadContext& ctx, int m, bool listed, bool anchored) {
+  const RuleLengthState& lengths = lengths_of(ctx);
+  complete_rule(ctx, m, lengths.variable_trailing_rule, lengths.head_length,
+                lengths.trail_length);
+  StartConditionTable& conditions = ctx.reader.conditions;
+  NfaStore& nfa = ctx.machines.nfa;
+  int* machines = anchored ? conditions.bol_start_machine : conditions.start_machine;
   if (listed) {
-    for (int i = 1; i <= rule_condition_count; ++i) {
-      int c = rule_conditions[i];
-      machines[c] = make_branch(machines[c], m);
+    for (int i = 1; i <= conditions.rule_condition_count; ++i) {
+      int c = conditions.rule_conditions[i];
+      machines[c] = make_branch(nfa, machines[c], m);
     }
   } else {
-    for (int c = 1; c <= condition_count; ++c)
-      if (!is_exclusive[c]) machines[c] = make_branch(machines[c], m);
+    for (int c = 1; c <= conditions.condition_count; ++c)
+      if (!conditions.is_exclusive[c]) machines[c] = make_branch(nfa, machines[c], m);
   }
-  if (anchored && !options.beginning_of_line_used) {
-    options.beginning_of_line_used = 1;
-    if (options.opt_performance_report)
-      report_located("'^' operator results in sub-optimal performance");
+  if (anchored && !ctx.facts.beginning_of_line_used) {
+    ctx.facts.beginning_of_line_used = 1;
+    if (ctx.command_line.opt_performance_report)
+      report_located(ctx.diag, ctx.reader.position,
+                     "'^' operator results in sub-optimal performance");
   }
 }
 
 // The last rule matches any one character: ECHO it, or stop with -s.
-void add_default_rule() {
-  int k = new_class();
-  negate_class(k);
-  int m = new_nfa_state(-k);
-  complete_rule(m, 0, 0, 0);
-  for (int c = 1; c <= condition_count; ++c) start_machine[c] = make_branch(start_machine[c], m);
-  fprintf(files.action_file, "%s;\n\tYY_BREAK\n",
-          options.opt_suppress_default_echo ? "YY_FATAL_ERROR( \"gorm scanner jammed\" )"
-                                            : "ECHO");
+void add_default_rule(ReadContext& ctx) {
+  CharClassTable& classes = ctx.machines.classes;
+  NfaStore& nfa = ctx.machines.nfa;
+  int k = new_class(classes);
+  negate_class(classes, k);
+  int m = new_nfa_state(nfa, -k);
+  complete_rule(ctx, m, 0, 0, 0);
+  StartConditionTable& conditions = ctx.reader.conditions;
+  for (int c = 1; c <= conditions.condition_count; ++c)
+    conditions.start_machine[c] = make_branch(nfa, conditions.start_machine[c], m);
+  fprintf(ctx.outputs.action_file, "%s;\n\tYY_BREAK\n",
+          ctx.command_line.opt_suppress_default_echo ? "YY_FATAL_ERROR( \"gorm scanner jammed\" )"
+                                                     : "ECHO");
 }
 
 // ------------------------------------------------------------ trailing context
 
 // See note [Rule lengths].
-void trailing_context_operator() {
+void trailing_context_operator(ReadContext& ctx) {
+  RuleLengthState& lengths = lengths_of(ctx);
   if (lengths.trailing_context_seen)
-    report_syntax_error("trailing context used twice");
+    report_syntax_error(ctx.reader, ctx.diag, "trailing context used twice");
   else
     lengths.trailing_context_seen = 1;
   if (lengths.variable_length)
@@ -202,40 +214,46 @@ void trailing_context_operator() {
   else
     lengths.head_length = lengths.unit_count;
   lengths.unit_count = 0;
-  current_state_kind = STATE_TRAILING;
+  ctx.machines.nfa.current_state_kind = STATE_TRAILING;
 }
 
-bool both_parts_variable() { return lengths.variable_length && lengths.head_length == 0; }
+bool both_parts_variable(const RuleLengthState& lengths) {
+  return lengths.variable_length && lengths.head_length == 0;
+}
 
 // A rule sharing the action of the rule before it gets variable trailing context.
-void apply_bar_action() {
+void apply_bar_action(ReadContext& ctx) {
+  RuleLengthState& lengths = lengths_of(ctx);
   if (!lengths.follows_bar_action) return;
-  if (!both_parts_variable()) {
-    fprintf(error_stream, "%s: warning - trailing context rule at line %d made variable because\n",
-            invoked_name, input_line_number);
-    fprintf(error_stream, "      of preceding '|' action\n");
+  if (!both_parts_variable(lengths)) {
+    fprintf(ctx.diag.stream,
+            "%s: warning - trailing context rule at line %d made variable because\n",
+            ctx.diag.program_name, ctx.reader.position.input_line_number);
+    fprintf(ctx.diag.stream, "      of preceding '|' action\n");
   }
   lengths.variable_length = 1;
   lengths.head_length = 0;
 }
 
-void mark_variable_head(int head) {
-  add_accepting_rule(head, rule_count + YY_TRAILING_HEAD_MASK);
-  lengths.variable_trailing_rule = 1;
+void mark_variable_head(ReadContext& ctx, int head) {
+  add_accepting_rule(ctx.machines.nfa, head, ctx.machines.rules.rule_count + YY_TRAILING_HEAD_MASK);
+  lengths_of(ctx).variable_trailing_rule = 1;
 }
 
 // See note [Rule lengths].
-int end_trailing_part(int head, int trail) {
-  if (transition_symbol[highest_state[trail]] != EPSILON_SYMBOL)
-    trail = concat_machines(trail, new_nfa_state(EPSILON_SYMBOL));
-  mark_beginning_as_normal(trail);
-  current_state_kind = STATE_NORMAL;
-  apply_bar_action();
-  if (both_parts_variable())
-    mark_variable_head(head);
+int end_trailing_part(ReadContext& ctx, int head, int trail) {
+  NfaStore& nfa = ctx.machines.nfa;
+  if (nfa.transition_symbol[nfa.highest_state[trail]] != EPSILON_SYMBOL)
+    trail = concat_machines(nfa, trail, new_nfa_state(nfa, EPSILON_SYMBOL));
+  mark_beginning_as_normal(nfa, trail);
+  nfa.current_state_kind = STATE_NORMAL;
+  apply_bar_action(ctx);
+  RuleLengthState& lengths = lengths_of(ctx);
+  if (both_parts_variable(lengths))
+    mark_variable_head(ctx, head);
   else
     lengths.trail_length = lengths.unit_count;
-  return concat_machines(head, trail);
+  return concat_machines(nfa, head, trail);
 }
 
 // r$ is r with the trailing context newline. See note [Rule lengths]. The
@@ -243,29 +261,32 @@ int end_trailing_part(int head, int trail) {
 // finding the end of a varying r at run time would take the last position
 // where r matched, and r may match the newline itself. Only a rule sharing
 // the action of the rule before it must find the end at run time.
-int end_of_line_anchor(int r) {
+int end_of_line_anchor(ReadContext& ctx, int r) {
+  RuleLengthState& lengths = lengths_of(ctx);
+  NfaStore& nfa = ctx.machines.nfa;
   if (lengths.trailing_context_seen) {
-    report_syntax_error("trailing context used twice");
-    new_nfa_state(EPSILON_SYMBOL);
+    report_syntax_error(ctx.reader, ctx.diag, "trailing context used twice");
+    new_nfa_state(nfa, EPSILON_SYMBOL);
   } else {
-    apply_bar_action();
+    apply_bar_action(ctx);
   }
-  if (lengths.follows_bar_action && both_parts_variable()) {
-    mark_variable_head(r);
+  if (lengths.follows_bar_action && both_parts_variable(lengths)) {
+    mark_variable_head(ctx, r);
   } else {
     if (!lengths.variable_length) lengths.head_length = lengths.unit_count;
     ++lengths.unit_count;
     lengths.trail_length = 1;
   }
   lengths.trailing_context_seen = 1;
-  int eps = new_nfa_state(EPSILON_SYMBOL);
-  int newline = new_nfa_state('\n');
-  return concat_machines(r, concat_machines(eps, newline));
+  int eps = new_nfa_state(nfa, EPSILON_SYMBOL);
+  int newline = refine_ecs_for_char(ctx, '\n');
+  return concat_machines(nfa, r, concat_machines(nfa, eps, newline));
 }
 
-void end_of_pattern() {
+void end_of_pattern(ReadContext& ctx) {
+  RuleLengthState& lengths = lengths_of(ctx);
   if (!lengths.trailing_context_seen) return;
-  if (both_parts_variable())
+  if (both_parts_variable(lengths))
     lengths.variable_trailing_rule = 1;
   else
     lengths.trail_length = lengths.unit_count;
@@ -273,89 +294,119 @@ void end_of_pattern() {
 
 // ------------------------------------------------------------ pattern units
 
+// An operator that lets the part of the pattern vary in length, on machine m.
+int varying(ReadContext& ctx, int m) {
+  lengths_of(ctx).variable_length = 1;
+  return m;
+}
+
 // r{n,m}; r{0,m} is an optional r{1,m}.
-int bounded_repeat(int r, int n, int m) {
-  lengths.variable_length = 1;
+int bounded_repeat(ReadContext& ctx, int r, int n, int m) {
+  lengths_of(ctx).variable_length = 1;
   if (n > m || n < 0 || (n == 0 && m <= 0)) {
-    report_syntax_error("bad iteration values");
+    report_syntax_error(ctx.reader, ctx.diag, "bad iteration values");
     return r;
   }
-  if (n == 0) return make_optional(make_repeat(r, 1, m));
-  return make_repeat(r, n, m);
+  NfaStore& nfa = ctx.machines.nfa;
+  if (n == 0) return make_optional(nfa, make_repeat(nfa, r, 1, m));
+  return make_repeat(nfa, r, n, m);
 }
 
-int open_repeat(int r, int n) {
-  lengths.variable_length = 1;
+int open_repeat(ReadContext& ctx, int r, int n) {
+  lengths_of(ctx).variable_length = 1;
   if (n <= 0) {
-    report_syntax_error("iteration value must be positive");
+    report_syntax_error(ctx.reader, ctx.diag, "iteration value must be positive");
     return r;
   }
-  return make_repeat(r, n, -1);
+  return make_repeat(ctx.machines.nfa, r, n, -1);
 }
 
-int exact_repeat(int r, int n) {
-  lengths.variable_length = 1;
+int exact_repeat(ReadContext& ctx, int r, int n) {
+  lengths_of(ctx).variable_length = 1;
   if (n <= 0) {
-    report_syntax_error("iteration value must be positive");
+    report_syntax_error(ctx.reader, ctx.diag, "iteration value must be positive");
     return r;
   }
-  return concat_machines(r, copy_single_machine(r, n - 1));
+  NfaStore& nfa = ctx.machines.nfa;
+  return concat_machines(nfa, r, copy_single_machine(nfa, r, n - 1));
 }
 
-void refine_ecs_for_class(int k) {
-  if (options.opt_equiv_classes)
-    update_ecs_for_class(class_pool + class_start[k], class_length[k], ec_next, ec_prev,
-                         CHAR_SET_SIZE, CHAR_SET_SIZE);
+void refine_ecs_for_class(ReadContext& ctx, int k) {
+  if (!ctx.command_line.opt_equiv_classes) return;
+  const CharClassTable& classes = ctx.machines.classes;
+  EquivalenceClasses& ecs = ctx.machines.ecs;
+  update_ecs_for_class(classes.class_pool + classes.class_start[k], classes.class_length[k],
+                       ecs.ec_next, ecs.ec_prev, CHAR_SET_SIZE, CHAR_SET_SIZE,
+                       ecs.position_marks);
 }
 
-int dot_state() {
-  if (!dot_class_created) {
-    dot_class = new_class();
-    add_to_class(dot_class, '\n');
-    negate_class(dot_class);
-    refine_ecs_for_class(dot_class);
-    dot_class_created = 1;
+int dot_state(ReadContext& ctx) {
+  GrammarState& grammar = ctx.reader.grammar;
+  CharClassTable& classes = ctx.machines.classes;
+  if (!grammar.dot_class_created) {
+    grammar.dot_class = new_class(classes);
+    add_to_class(classes, grammar.dot_class, '\n');
+    negate_class(classes, grammar.dot_class);
+    refine_ecs_for_class(ctx, grammar.dot_class);
+    grammar.dot_class_created = 1;
   }
-  ++lengths.unit_count;
-  return new_nfa_state(-dot_class);
+  ++grammar.lengths.unit_count;
+  return new_nfa_state(ctx.machines.nfa, -grammar.dot_class);
 }
 
 // The equivalence classes need the members ascending with NUL last.
-int finish_class(int k) {
-  if (!class_in_order) sort_chars(class_pool + class_start[k], class_length[k], 1);
-  refine_ecs_for_class(k);
-  ++lengths.unit_count;
-  return new_nfa_state(-k);
+int finish_class(ReadContext& ctx, int k) {
+  CharClassTable& classes = ctx.machines.classes;
+  if (!ctx.reader.grammar.class_in_order)
+    sort_chars(classes.class_pool + classes.class_start[k], classes.class_length[k], 1);
+  refine_ecs_for_class(ctx, k);
+  ++lengths_of(ctx).unit_count;
+  return new_nfa_state(ctx.machines.nfa, -k);
 }
 
-int start_class() {
-  class_in_order = 1;
-  last_class_char = 0;
-  return new_class();
+int cached_class_state(ReadContext& ctx, int k) {
+  ++lengths_of(ctx).unit_count;
+  return new_nfa_state(ctx.machines.nfa, -k);
 }
 
-void add_class_char(int k, int c) {
-  c = fold_char(c);
-  add_to_class(k, c);
-  class_in_order = class_in_order && c > last_class_char;
-  last_class_char = c;
+int start_class(ReadContext& ctx) {
+  ctx.reader.grammar.class_in_order = 1;
+  ctx.reader.grammar.last_class_char = 0;
+  return new_class(ctx.machines.classes);
 }
 
-void add_class_range(int k, int lo, int hi) {
+void add_class_char(ReadContext& ctx, int k, int c) {
+  GrammarState& grammar = ctx.reader.grammar;
+  c = fold_char(ctx, c);
+  add_to_class(ctx.machines.classes, k, c);
+  grammar.class_in_order = grammar.class_in_order && c > grammar.last_class_char;
+  grammar.last_class_char = c;
+}
+
+void add_class_range(ReadContext& ctx, int k, int lo, int hi) {
   if (hi < lo) {
-    report_syntax_error("negative range in character class");
+    report_syntax_error(ctx.reader, ctx.diag, "negative range in character class");
     return;
   }
-  lo = fold_char(lo);
-  hi = fold_char(hi);
-  for (int c = lo; c <= hi; ++c) add_to_class(k, c);
-  class_in_order = class_in_order && lo > last_class_char;
-  last_class_char = hi;
+  GrammarState& grammar = ctx.reader.grammar;
+  lo = fold_char(ctx, lo);
+  hi = fold_char(ctx, hi);
+  for (int c = lo; c <= hi; ++c) add_to_class(ctx.machines.classes, k, c);
+  grammar.class_in_order = grammar.class_in_order && lo > grammar.last_class_char;
+  grammar.last_class_char = hi;
 }
 
-int char_state(int c) {
-  ++lengths.unit_count;
-  return new_nfa_state(fold_char(c));
+int char_state(ReadContext& ctx, int c) {
+  ++lengths_of(ctx).unit_count;
+  return refine_ecs_for_char(ctx, fold_char(ctx, c));
+}
+
+// One more character of a quoted string, after the machine of those before.
+int quoted_char(ReadContext& ctx, int before, int c) {
+  c = fold_char(ctx, c);
+  ++lengths_of(ctx).unit_count;
+  NfaStore& nfa = ctx.machines.nfa;
+  return concat_machines(nfa, before, refine_ecs_for_char(ctx, c));
 }
 
 }  // namespace
@@ -363,6 +414,8 @@ int char_state(int c) {
 
 %define api.pure full
 %define api.token.prefix {Y_}
+%parse-param {ReadContext& ctx}
+%lex-param {ReadContext& ctx}
 
 %token TOK_CHAR 258
 %token TOK_NUMBER 259
@@ -378,17 +431,17 @@ int char_state(int c) {
 
 spec_document
   : declare_initial definition_lines definitions_end rule_lines rule_start
-      { add_default_rule(); }
+      { add_default_rule(ctx); }
   ;
 
 declare_initial
-  : %empty { declare_start_condition("INITIAL", 0); }
+  : %empty { declare_start_condition(ctx, "INITIAL", 0); }
   ;
 
 definition_lines
   : definition_lines condition_kind TOK_BLANKS declared_names '\n'
   | %empty
-  | error '\n' { report_syntax_error("unknown error processing section 1"); }
+  | error '\n' { report_syntax_error(ctx.reader, ctx.diag, "unknown error processing section 1"); }
   ;
 
 definitions_end
@@ -396,15 +449,22 @@ definitions_end
   ;
 
 condition_kind
-  : TOK_INCLUSIVE_DECL { declare_exclusive = 0; }
-  | TOK_EXCLUSIVE_DECL { declare_exclusive = 1; }
+  : TOK_INCLUSIVE_DECL { ctx.reader.grammar.declare_exclusive = 0; }
+  | TOK_EXCLUSIVE_DECL { ctx.reader.grammar.declare_exclusive = 1; }
   ;
 
 declared_names
   : declared_names TOK_BLANKS TOK_NAME
-      { declare_start_condition(token_name_text, declare_exclusive); }
-  | TOK_NAME { declare_start_condition(token_name_text, declare_exclusive); }
-  | error { report_syntax_error("bad start condition list"); }
+      {
+        declare_start_condition(ctx, ctx.reader.scanner.token_name_text,
+                                ctx.reader.grammar.declare_exclusive);
+      }
+  | TOK_NAME
+      {
+        declare_start_condition(ctx, ctx.reader.scanner.token_name_text,
+                                ctx.reader.grammar.declare_exclusive);
+      }
+  | error { report_syntax_error(ctx.reader, ctx.diag, "bad start condition list"); }
   ;
 
 rule_lines
@@ -413,17 +473,17 @@ rule_lines
   ;
 
 rule_start
-  : %empty { begin_rule(); }
+  : %empty { begin_rule(ctx); }
   ;
 
 rule_entry
-  : condition_prefix '^' pattern { finish_rule($3, true, true); }
-  | condition_prefix pattern { finish_rule($2, true, false); }
-  | '^' pattern { finish_rule($2, false, true); }
-  | pattern { finish_rule($1, false, false); }
-  | condition_prefix TOK_EOF_RULE { write_eof_cases(); }
-  | TOK_EOF_RULE { write_default_eof_cases(); }
-  | error { report_syntax_error("unrecognized rule"); }
+  : condition_prefix '^' pattern { finish_rule(ctx, $3, true, true); }
+  | condition_prefix pattern { finish_rule(ctx, $2, true, false); }
+  | '^' pattern { finish_rule(ctx, $2, false, true); }
+  | pattern { finish_rule(ctx, $1, false, false); }
+  | condition_prefix TOK_EOF_RULE { write_eof_cases(ctx); }
+  | TOK_EOF_RULE { write_default_eof_cases(ctx); }
+  | error { report_syntax_error(ctx.reader, ctx.diag, "unrecognized rule"); }
   ;
 
 condition_prefix
@@ -431,121 +491,92 @@ condition_prefix
   ;
 
 condition_names
-  : condition_names ',' TOK_NAME { add_rule_condition(); }
+  : condition_names ',' TOK_NAME { add_rule_condition(ctx); }
   | TOK_NAME
       {
-        rule_condition_count = 0;
-        add_rule_condition();
+        ctx.reader.conditions.rule_condition_count = 0;
+        add_rule_condition(ctx);
       }
-  | error { report_syntax_error("bad start condition list"); }
+  | error { report_syntax_error(ctx.reader, ctx.diag, "bad start condition list"); }
   ;
 
 pattern
-  : head_part alternation { $$ = end_trailing_part($1, $2); }
+  : head_part alternation { $$ = end_trailing_part(ctx, $1, $2); }
   | head_part alternation '$'
       {
-        report_syntax_error("trailing context used twice");
+        report_syntax_error(ctx.reader, ctx.diag, "trailing context used twice");
         $$ = $1;
       }
-  | alternation '$' { $$ = end_of_line_anchor($1); }
+  | alternation '$' { $$ = end_of_line_anchor(ctx, $1); }
   | alternation
       {
-        end_of_pattern();
+        end_of_pattern(ctx);
         $$ = $1;
       }
   ;
 
 alternation
-  : alternation '|' sequence
-      {
-        lengths.variable_length = 1;
-        $$ = make_alternation($1, $3);
-      }
+  : alternation '|' sequence { $$ = varying(ctx, make_alternation(ctx.machines.nfa, $1, $3)); }
   | sequence
   ;
 
 head_part
   : alternation '/'
       {
-        trailing_context_operator();
+        trailing_context_operator(ctx);
         $$ = $1;
       }
   ;
 
 sequence
-  : sequence unit { $$ = concat_machines($1, $2); }
+  : sequence unit { $$ = concat_machines(ctx.machines.nfa, $1, $2); }
   | unit
   ;
 
 unit
-  : unit '*'
-      {
-        lengths.variable_length = 1;
-        $$ = make_closure($1);
-      }
-  | unit '+'
-      {
-        lengths.variable_length = 1;
-        $$ = make_positive_closure($1);
-      }
-  | unit '?'
-      {
-        lengths.variable_length = 1;
-        $$ = make_optional($1);
-      }
-  | unit '{' TOK_NUMBER ',' TOK_NUMBER '}' { $$ = bounded_repeat($1, $3, $5); }
-  | unit '{' TOK_NUMBER ',' '}' { $$ = open_repeat($1, $3); }
-  | unit '{' TOK_NUMBER '}' { $$ = exact_repeat($1, $3); }
-  | '.' { $$ = dot_state(); }
-  | bracket_class { $$ = finish_class($1); }
-  | TOK_CACHED_CLASS
-      {
-        ++lengths.unit_count;
-        $$ = new_nfa_state(-$1);
-      }
+  : unit '*' { $$ = varying(ctx, make_closure(ctx.machines.nfa, $1)); }
+  | unit '+' { $$ = varying(ctx, make_positive_closure(ctx.machines.nfa, $1)); }
+  | unit '?' { $$ = varying(ctx, make_optional(ctx.machines.nfa, $1)); }
+  | unit '{' TOK_NUMBER ',' TOK_NUMBER '}' { $$ = bounded_repeat(ctx, $1, $3, $5); }
+  | unit '{' TOK_NUMBER ',' '}' { $$ = open_repeat(ctx, $1, $3); }
+  | unit '{' TOK_NUMBER '}' { $$ = exact_repeat(ctx, $1, $3); }
+  | '.' { $$ = dot_state(ctx); }
+  | bracket_class { $$ = finish_class(ctx, $1); }
+  | TOK_CACHED_CLASS { $$ = cached_class_state(ctx, $1); }
   | '"' quoted_chars '"' { $$ = $2; }
   | '(' alternation ')' { $$ = $2; }
-  | TOK_CHAR { $$ = char_state($1); }
+  | TOK_CHAR { $$ = char_state(ctx, $1); }
   ;
 
 bracket_class
   : '[' class_members ']' { $$ = $2; }
   | '[' '^' class_members ']'
       {
-        negate_class($3);
+        negate_class(ctx.machines.classes, $3);
         $$ = $3;
       }
   ;
 
 class_members
-  : class_members TOK_CHAR '-' TOK_CHAR { add_class_range($1, $2, $4); }
-  | class_members TOK_CHAR { add_class_char($1, $2); }
-  | %empty { $$ = start_class(); }
+  : class_members TOK_CHAR '-' TOK_CHAR { add_class_range(ctx, $1, $2, $4); }
+  | class_members TOK_CHAR { add_class_char(ctx, $1, $2); }
+  | %empty { $$ = start_class(ctx); }
   ;
 
 quoted_chars
-  : quoted_chars TOK_CHAR
-      {
-        int c = fold_char($2);
-        ++lengths.unit_count;
-        $$ = concat_machines($1, new_nfa_state(c));
-      }
-  | %empty { $$ = new_nfa_state(EPSILON_SYMBOL); }
+  : quoted_chars TOK_CHAR { $$ = quoted_char(ctx, $1, $2); }
+  | %empty { $$ = new_nfa_state(ctx.machines.nfa, EPSILON_SYMBOL); }
   ;
 
 %%
 
 // 0: the input was accepted; 1: parsing could not resume after a syntax
 // error; 2: the stacks would have to grow beyond 10000 entries.
-int parse_specification() {
-  reset_grammar_state();
-  return yyparse();
-}
+int parse_specification(ReadContext& context) { return yyparse(context); }
 
-void reset_parser_state() {
+GrammarState::~GrammarState() {
   for (void*& block : grown_stacks) {
     free(block);
     block = nullptr;
   }
-  reset_grammar_state();
 }

@@ -1,7 +1,7 @@
 // The specification scanner: the input files read one after another through
 // one fixed buffer, the row matcher shared by every mode, and the modes of the
-// definitions section. Interface: open_spec_input, advance_input_file,
-// next_spec_token, reset_spec_scanner.
+// definitions section. Its state is the reader's SpecScanner. Interface:
+// open_spec_input, next_spec_token, copy_user_code, ~SpecScanner.
 #include "reader/scan.h"
 
 #include <errno.h>
@@ -10,28 +10,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "driver/misc.h"
 #include "gormdefs.h"
-
-const char* input_file_name = nullptr;
-int input_line_number = 1;
-int section_number = 1;
-int bar_action_seen = 0;
-int remaining_input_count = 0;
-char** remaining_input_files = nullptr;
-int* translation_table = nullptr;
-int translation_class_count = 0;
-
-int token_value = 0;
-char token_name_text[MESSAGE_BUFFER_SIZE];
-
-namespace spec_scan {
-ScanMode mode = DEFINITIONS;
-int brace_depth = 0;
-int code_is_indented = 0;
-int in_rule_code_block = 0;
-}  // namespace spec_scan
+#include "writer/writer.h"
 
 using namespace spec_scan;
 
@@ -48,15 +30,6 @@ constexpr int READ_PIECE = 8192;          // most characters taken by one read
 // the buffer, and never reaches into the next file. Pushed-back text goes
 // right before `position`; when there is no room there, the unread text first
 // moves to the end of the buffer.
-unsigned char* buffer = nullptr;
-int position = 0;
-int data_end = 0;
-int input_fd = 0;          // descriptor of the file being read; 0 is standard input
-int file_exhausted = 0;    // the last read of the current file returned nothing
-int input_finished = 0;    // no input remains; every call returns 0
-int looked_past_end = 0;   // a pattern wanted text the buffer does not hold yet
-int next_file_opened = 0;  // the text at `position` is the first of a further file
-int last_consumed = '\n';  // the character before `position`; a newline at the start
 
 // note [Expansions]
 // Each definition whose expansion is being read, innermost last, with the
@@ -64,75 +37,69 @@ int last_consumed = '\n';  // the character before `position`; a newline at the 
 // back happen before that point and leave the number as it is; a refill
 // appends behind it and adds to it. An expansion is over once no more
 // characters are unread than follow it.
-struct Expansion {
-  const unsigned char* definition;
-  int unread_after;
-};
-std::vector<Expansion> expansions;
 
-// Section-1 state that lives across the rows of one construct.
-int definition_seen = 0;          // the name definition line has given its text
-int definition_refused = 0;       // the name of the definition line was too long
-int usage_mode = 0;               // per call: 1 in a %used line, 2 in a %unused line
-int new_translation_row = 0;      // per call: the next listed character starts its row
-int translation_row_refused = 0;  // per call: the row in hand is beyond the table
-
-[[noreturn]] void scanner_fatal(const char* message) {
-  fprintf(error_stream, "%s\n", message);
-  end_process(1);
-}
-
-void create_buffer() {
-  if (buffer != nullptr) return;
-  buffer = static_cast<unsigned char*>(malloc(INPUT_BUFFER_SIZE + 2));
-  if (buffer == nullptr) scanner_fatal("out of dynamic memory in YY_lex_CREATE_BUFFER()");
-  buffer[0] = buffer[1] = 0;
-  if (input_file_name == nullptr) input_file_name = "<stdin>";
+void create_buffer(SpecScanner& sc, SpecPosition& position) {
+  if (sc.buffer != nullptr) return;
+  sc.buffer = static_cast<unsigned char*>(malloc(INPUT_BUFFER_SIZE + 2));
+  if (sc.buffer == nullptr) report_scanner_fatal("out of dynamic memory in YY_lex_CREATE_BUFFER()");
+  sc.buffer[0] = sc.buffer[1] = 0;
+  if (position.input_file_name == nullptr) position.input_file_name = "<stdin>";
 }
 
 // Reads more of the current file behind the unread text; 0 when the buffer
 // is full of unread text already.
-int refill() {
-  int unread_count = data_end - position;
-  if (file_exhausted || unread_count >= INPUT_BUFFER_SIZE) return 0;
-  if (position > 0) {
-    memmove(buffer, buffer + position, static_cast<size_t>(unread_count));
-    position = 0;
-    data_end = unread_count;
+int refill(SpecScanner& sc) {
+  int unread_count = sc.data_end - sc.position;
+  if (sc.file_exhausted || unread_count >= INPUT_BUFFER_SIZE) return 0;
+  if (sc.position > 0) {
+    memmove(sc.buffer, sc.buffer + sc.position, static_cast<size_t>(unread_count));
+    sc.position = 0;
+    sc.data_end = unread_count;
   }
-  int piece = INPUT_BUFFER_SIZE - data_end;
+  int piece = INPUT_BUFFER_SIZE - sc.data_end;
   if (piece > READ_PIECE) piece = READ_PIECE;
   ssize_t got;
-  do got = read(input_fd, buffer + data_end, static_cast<size_t>(piece));
+  do got = read(sc.input_fd, sc.buffer + sc.data_end, static_cast<size_t>(piece));
   while (got < 0 && errno == EINTR);
-  if (got < 0) scanner_fatal("read() in gorm scanner failed");
-  if (got == 0) file_exhausted = 1;
-  data_end += static_cast<int>(got);
-  for (Expansion& e : expansions) e.unread_after += static_cast<int>(got);
-  buffer[data_end] = buffer[data_end + 1] = 0;
+  if (got < 0) report_scanner_fatal("read() in gorm scanner failed");
+  if (got == 0) sc.file_exhausted = 1;
+  sc.data_end += static_cast<int>(got);
+  for (SpecScanner::Expansion& e : sc.expansions) e.unread_after += static_cast<int>(got);
+  sc.buffer[sc.data_end] = sc.buffer[sc.data_end + 1] = 0;
+  return 1;
+}
+
+// Moves on to the next specification file; 0 when the current one was the last.
+int advance_input_file(Reader& reader) {
+  SpecScanner& sc = reader.scanner;
+  if (--sc.remaining_input_count <= 0) return 0;
+  if (sc.input_fd > 0) close(sc.input_fd);
+  ++sc.remaining_input_files;
+  open_spec_input(reader, sc.remaining_input_files[0]);
   return 1;
 }
 
 // Makes text available at `position`: reads on, or moves on to the next
 // file. 0 when no input remains.
-int text_available() {
-  while (position == data_end) {
-    if (!file_exhausted) {
-      refill();
+int text_available(Reader& reader) {
+  SpecScanner& sc = reader.scanner;
+  while (sc.position == sc.data_end) {
+    if (!sc.file_exhausted) {
+      refill(sc);
       continue;
     }
-    if (!advance_input_file()) return 0;
-    position = data_end = 0;
-    next_file_opened = 1;
+    if (!advance_input_file(reader)) return 0;
+    sc.position = sc.data_end = 0;
+    sc.next_file_opened = 1;
   }
   return 1;
 }
 
-void consume(int length) {
-  if (length < 0 || position + length > data_end)
-    scanner_fatal("fatal gorm scanner internal error--end of buffer missed");
-  if (length > 0) last_consumed = buffer[position + length - 1];
-  position += length;
+void consume(SpecScanner& sc, int length) {
+  if (length < 0 || sc.position + length > sc.data_end)
+    report_scanner_fatal("fatal gorm scanner internal error--end of buffer missed");
+  if (length > 0) sc.last_consumed = sc.buffer[sc.position + length - 1];
+  sc.position += length;
 }
 
 }  // namespace
@@ -141,10 +108,10 @@ void consume(int length) {
 
 namespace spec_scan {
 
-int peek(int offset) {
-  int at = position + offset;
-  if (at < data_end) return buffer[at];
-  if (!file_exhausted) looked_past_end = 1;
+int peek(SpecScanner& sc, int offset) {
+  int at = sc.position + offset;
+  if (at < sc.data_end) return sc.buffer[at];
+  if (!sc.file_exhausted) sc.looked_past_end = 1;
   return -1;
 }
 
@@ -162,100 +129,107 @@ int fold(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 bool in_set(int c, const char* set) { return c > 0 && strchr(set, fold(c)) != nullptr; }
 }  // namespace
 
-int literal(int at, const char* text) {
+int literal(SpecScanner& sc, int at, const char* text) {
   if (at < 0) return NO_MATCH;
   for (int i = 0; text[i]; ++i)
-    if (fold(peek(at + i)) != text[i]) return NO_MATCH;
+    if (fold(peek(sc, at + i)) != text[i]) return NO_MATCH;
   return at + static_cast<int>(strlen(text));
 }
 
-int one_of(int at, const char* set) {
+int one_of(SpecScanner& sc, int at, const char* set) {
   if (at < 0) return NO_MATCH;
-  return in_set(peek(at), set) ? at + 1 : NO_MATCH;
+  return in_set(peek(sc, at), set) ? at + 1 : NO_MATCH;
 }
 
-int none_of(int at, const char* set) {
+int none_of(SpecScanner& sc, int at, const char* set) {
   if (at < 0) return NO_MATCH;
-  int c = peek(at);
+  int c = peek(sc, at);
   return c >= 0 && !in_set(c, set) ? at + 1 : NO_MATCH;
 }
 
-int run_of(int at, bool (*member)(int c), int at_least) {
+int run_of(SpecScanner& sc, int at, bool (*member)(int c), int at_least) {
   if (at < 0) return NO_MATCH;
   int end = at;
-  while (member(peek(end))) ++end;
+  while (member(peek(sc, end))) ++end;
   return end - at >= at_least ? end : NO_MATCH;
 }
 
-int ident(int at) {
+int ident(SpecScanner& sc, int at) {
   if (at < 0) return NO_MATCH;
-  int c = peek(at);
+  int c = peek(sc, at);
   if (!is_letter(c) && c != '_') return NO_MATCH;
-  return run_of(at + 1, is_ident_char, 0);
+  return run_of(sc, at + 1, is_ident_char, 0);
 }
 
-int opt_ident(int at) {
-  int end = ident(at);
+int opt_ident(SpecScanner& sc, int at) {
+  int end = ident(sc, at);
   return end == NO_MATCH ? at : end;
 }
 
-int blanks(int at) { return run_of(at, is_blank, 1); }
-int opt_blanks(int at) { return run_of(at, is_blank, 0); }
-int digits(int at) { return run_of(at, is_digit, 1); }
-int rest(int at) { return run_of(at, is_not_newline, 0); }
-int non_ident(int at) { return run_of(at, is_non_ident, 1); }
+int blanks(SpecScanner& sc, int at) { return run_of(sc, at, is_blank, 1); }
+int opt_blanks(SpecScanner& sc, int at) { return run_of(sc, at, is_blank, 0); }
+int digits(SpecScanner& sc, int at) { return run_of(sc, at, is_digit, 1); }
+int rest(SpecScanner& sc, int at) { return run_of(sc, at, is_not_newline, 0); }
+int non_ident(SpecScanner& sc, int at) { return run_of(sc, at, is_non_ident, 1); }
 
-int eol(int at) {
+int eol(SpecScanner& sc, int at) {
   if (at < 0) return NO_MATCH;
-  int c = peek(at);
+  int c = peek(sc, at);
   if (c == '\n') return at + 1;
   if (c != '\r') return NO_MATCH;
-  return peek(at + 1) == '\n' ? at + 2 : at + 1;
+  return peek(sc, at + 1) == '\n' ? at + 2 : at + 1;
 }
 
 // REST takes carriage returns as ordinary characters, so the longest REST EOL
 // ends at the first newline; without one, at the last carriage return.
-int rest_eol(int at) {
-  int end = rest(at);
+int rest_eol(SpecScanner& sc, int at) {
+  int end = rest(sc, at);
   if (end < 0) return NO_MATCH;
-  if (peek(end) == '\n') return end + 1;
-  while (end > at && peek(end - 1) != '\r') --end;
+  if (peek(sc, end) == '\n') return end + 1;
+  while (end > at && peek(sc, end - 1) != '\r') --end;
   return end > at ? end : NO_MATCH;
 }
 
 // A line that the file ends without a line end is taken whole.
-int rest_eol_or_end(int at) {
-  int end = rest(at);
-  if (end >= 0 && peek(end) < 0 && file_exhausted) return end;
-  return rest_eol(at);
+int rest_eol_or_end(SpecScanner& sc, int at) {
+  int end = rest(sc, at);
+  if (end >= 0 && peek(sc, end) < 0 && sc.file_exhausted) return end;
+  return rest_eol(sc, at);
 }
 
-int escape(int at) {
-  if (at < 0 || peek(at) != '\\') return NO_MATCH;
-  int c = peek(at + 1);
+int escape(SpecScanner& sc, int at) {
+  if (at < 0 || peek(sc, at) != '\\') return NO_MATCH;
+  int c = peek(sc, at + 1);
   if (is_digit(c)) {
     int end = at + 2;
-    while (end < at + 4 && is_digit(peek(end))) ++end;
+    while (end < at + 4 && is_digit(peek(sc, end))) ++end;
     return end;
   }
-  if (fold(c) == 'x' && is_hex_digit(peek(at + 2)))
-    return is_hex_digit(peek(at + 3)) ? at + 4 : at + 3;
+  if (fold(c) == 'x' && is_hex_digit(peek(sc, at + 2)))
+    return is_hex_digit(peek(sc, at + 3)) ? at + 4 : at + 3;
   return c >= 0 && c != '\r' && c != '\n' ? at + 2 : NO_MATCH;
 }
 
-int any(int at) { return at >= 0 && is_not_newline(peek(at)) ? at + 1 : NO_MATCH; }
+int any(SpecScanner& sc, int at) {
+  return at >= 0 && is_not_newline(peek(sc, at)) ? at + 1 : NO_MATCH;
+}
 
 // ------------------------------------------------------------ action helpers
 
-FILE* code_output() { return files.code_file != nullptr ? files.code_file : stdout; }
-FILE* header_output() { return files.header_file != nullptr ? files.header_file : code_output(); }
+FILE* code_output(const OutputFiles& outputs) {
+  return outputs.code_file != nullptr ? outputs.code_file : stdout;
+}
+FILE* header_output(const OutputFiles& outputs) {
+  return outputs.header_file != nullptr ? outputs.header_file : code_output(outputs);
+}
 
 void copy_to(FILE* output, const unsigned char* text, int length) {
   if (output != nullptr && length > 0) fwrite(text, 1, static_cast<size_t>(length), output);
 }
 
-void count_line_end(const unsigned char* text, int length) {
-  if (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) ++input_line_number;
+void count_line_end(SpecPosition& position, const unsigned char* text, int length) {
+  if (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+    ++position.input_line_number;
 }
 
 namespace {
@@ -265,16 +239,16 @@ void word_text(const unsigned char* text, char* word) {
 }
 }  // namespace
 
-void check_reject(const unsigned char* text) {
+void check_reject(SpecificationFacts& facts, const unsigned char* text) {
   char word[7];
   word_text(text, word);
-  if (text_is_uppercase(word)) options.uses_reject = 1;
+  if (text_is_uppercase(word)) facts.reject_seen = 1;
 }
 
-void check_yymore(const unsigned char* text) {
+void check_yymore(SpecificationFacts& facts, const unsigned char* text) {
   char word[7];
   word_text(text, word);
-  if (text_is_lowercase(word)) options.uses_yymore = 1;
+  if (text_is_lowercase(word)) facts.yymore_seen = 1;
 }
 
 // An escape with an upper-case X and hexadecimal digits is matched as one
@@ -288,44 +262,44 @@ int escape_value(const unsigned char* text, int length) {
   return decode_escape(copy);
 }
 
-int store_name(const unsigned char* text, int length) {
+int store_name(SpecScanner& sc, const unsigned char* text, int length) {
   int n = length < MESSAGE_BUFFER_SIZE ? length : MESSAGE_BUFFER_SIZE - 1;
-  memcpy(token_name_text, text, static_cast<size_t>(n));
-  token_name_text[n] = '\0';
+  memcpy(sc.token_name_text, text, static_cast<size_t>(n));
+  sc.token_name_text[n] = '\0';
   return n == length;
 }
 
-void push_back(const unsigned char* text, int length) {
-  if (position < length) {
-    int unread_count = data_end - position;
-    memmove(buffer + INPUT_BUFFER_SIZE - unread_count, buffer + position,
+void push_back(SpecScanner& sc, const unsigned char* text, int length) {
+  if (sc.position < length) {
+    int unread_count = sc.data_end - sc.position;
+    memmove(sc.buffer + INPUT_BUFFER_SIZE - unread_count, sc.buffer + sc.position,
             static_cast<size_t>(unread_count));
-    position = INPUT_BUFFER_SIZE - unread_count;
-    data_end = INPUT_BUFFER_SIZE;
-    buffer[data_end] = buffer[data_end + 1] = 0;
-    if (position < length) scanner_fatal("gorm scanner push-back overflow");
+    sc.position = INPUT_BUFFER_SIZE - unread_count;
+    sc.data_end = INPUT_BUFFER_SIZE;
+    sc.buffer[sc.data_end] = sc.buffer[sc.data_end + 1] = 0;
+    if (sc.position < length) report_scanner_fatal("gorm scanner push-back overflow");
   }
-  position -= length;
-  memcpy(buffer + position, text, static_cast<size_t>(length));
+  sc.position -= length;
+  memcpy(sc.buffer + sc.position, text, static_cast<size_t>(length));
 }
 
 // See note [Expansions].
-void enter_expansion(const unsigned char* definition) {
-  expansions.push_back({definition, data_end - position});
+void enter_expansion(SpecScanner& sc, const unsigned char* definition) {
+  sc.expansions.push_back({definition, sc.data_end - sc.position});
 }
 
-bool in_expansion_of(const unsigned char* definition) {
-  while (!expansions.empty() && data_end - position <= expansions.back().unread_after)
-    expansions.pop_back();
-  for (const Expansion& e : expansions)
+bool in_expansion_of(SpecScanner& sc, const unsigned char* definition) {
+  while (!sc.expansions.empty() && sc.data_end - sc.position <= sc.expansions.back().unread_after)
+    sc.expansions.pop_back();
+  for (const SpecScanner::Expansion& e : sc.expansions)
     if (e.definition == definition) return true;
   return false;
 }
 
-void unread(int length) {
-  if (length < 0 || length > position)
-    scanner_fatal("fatal gorm scanner internal error--end of buffer missed");
-  position -= length;
+void unread(SpecScanner& sc, int length) {
+  if (length < 0 || length > sc.position)
+    report_scanner_fatal("fatal gorm scanner internal error--end of buffer missed");
+  sc.position -= length;
 }
 
 }  // namespace spec_scan
@@ -334,17 +308,18 @@ void unread(int length) {
 
 namespace spec_scan {
 
-int nothing(const unsigned char*, int) { return NO_TOKEN; }
-int count_only(const unsigned char* text, int length) {
-  count_line_end(text, length);
+int nothing(ReadContext&, const unsigned char*, int) { return NO_TOKEN; }
+int count_only(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
   return NO_TOKEN;
 }
 
 // "%header{" in either section; the block returns to the section's mode.
-int enter_header_block(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  emit_line_directive(header_output());
-  mode = mode == RULES ? HEADER_BLOCK_RULES : HEADER_BLOCK_DEFS;
+int enter_header_block(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  emit_line_directive(header_output(ctx.outputs), ctx.command_line, ctx.reader.position);
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.mode = sc.mode == RULES ? HEADER_BLOCK_RULES : HEADER_BLOCK_DEFS;
   return NO_TOKEN;
 }
 
@@ -352,146 +327,174 @@ int enter_header_block(const unsigned char* text, int length) {
 
 namespace {
 
-int copy_code(const unsigned char* text, int length) {
-  copy_to(code_output(), text, length);
+// Fixes the scanner name once: from %name, or the default (name nullptr) at
+// the first %define or at the end of the definitions section. A default
+// comes with a remark unless the name is fixed already; a second %name is
+// refused.
+void settle_scanner_name(ReadContext& ctx, const char* name) {
+  SkeletonCopier& skeleton = ctx.skeleton;
+  if (name == nullptr) {
+    if (skeleton.scanner_name_set_count != 0) return;
+    fprintf(ctx.diag.stream, "No %%name given before line %d . Assuming %%name %s\n",
+            ctx.reader.position.input_line_number, skeleton.scanner_name);
+  } else if (skeleton.scanner_name_set_count != 0) {
+    report_syntax_error(ctx.reader, ctx.diag, "Multiple %%name declaration");
+    return;
+  }
+  set_scanner_name(skeleton, ctx.command_line, ctx.outputs, name);
+}
+
+int copy_code(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_to(code_output(ctx.outputs), text, length);
   return NO_TOKEN;
 }
-int copy_header(const unsigned char* text, int length) {
-  copy_to(header_output(), text, length);
+int copy_header(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_to(header_output(ctx.outputs), text, length);
   return NO_TOKEN;
 }
-int to_skip_line(const unsigned char*, int) {
-  report_syntax_error("illegal character");
-  mode = SKIP_LINE;
+int to_skip_line(ReadContext& ctx, const unsigned char*, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "illegal character");
+  ctx.reader.scanner.mode = SKIP_LINE;
   return NO_TOKEN;
 }
 
 // A name token: a longer name than the text buffer holds is cut and refused.
-int name_token(const unsigned char* text, int length) {
-  if (!store_name(text, length)) report_syntax_error("name too long");
+int name_token(ReadContext& ctx, const unsigned char* text, int length) {
+  if (!store_name(ctx.reader.scanner, text, length))
+    report_syntax_error(ctx.reader, ctx.diag, "name too long");
   return TOK_NAME;
 }
 
 // ---- DEFINITIONS
 
-int enter_indented_code(const unsigned char*, int) {
-  code_is_indented = 1;
-  mode = DEF_CODE;
+int enter_indented_code(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.code_is_indented = 1;
+  ctx.reader.scanner.mode = DEF_CODE;
   return NO_TOKEN;
 }
-int enter_def_comment(const unsigned char* text, int length) {
-  copy_code(text, length);
-  mode = DEF_COMMENT;
+int enter_def_comment(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_code(ctx, text, length);
+  ctx.reader.scanner.mode = DEF_COMMENT;
   return NO_TOKEN;
 }
-int inclusive_decl(const unsigned char*, int) { return TOK_INCLUSIVE_DECL; }
-int exclusive_decl(const unsigned char*, int) { return TOK_EXCLUSIVE_DECL; }
-int enter_scanner_name(const unsigned char*, int) {
-  mode = SCANNER_NAME;
+int inclusive_decl(ReadContext&, const unsigned char*, int) { return TOK_INCLUSIVE_DECL; }
+int exclusive_decl(ReadContext&, const unsigned char*, int) { return TOK_EXCLUSIVE_DECL; }
+int enter_scanner_name(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = SCANNER_NAME;
   return NO_TOKEN;
 }
-int enter_macro_name(const unsigned char*, int) {
-  mode = MACRO_NAME;
+int enter_macro_name(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = MACRO_NAME;
   return NO_TOKEN;
 }
-int enter_code_block(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  emit_line_directive(code_output());
-  code_is_indented = 0;
-  mode = DEF_CODE;
+int enter_code_block(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  emit_line_directive(code_output(ctx.outputs), ctx.command_line, ctx.reader.position);
+  ctx.reader.scanner.code_is_indented = 0;
+  ctx.reader.scanner.mode = DEF_CODE;
   return NO_TOKEN;
 }
-int blanks_token(const unsigned char*, int) { return TOK_BLANKS; }
+int blanks_token(ReadContext&, const unsigned char*, int) { return TOK_BLANKS; }
 
 // The first "%%": the scanner name is settled and the outputs are framed for
 // the rules section.
-int end_of_definitions(const unsigned char*, int) {
-  set_scanner_name(nullptr);
-  section_number = 2;
-  emit_line_directive(header_output());
-  if (options.header_file_path != nullptr) {
-    const char* include =
-        options.include_file_path != nullptr ? options.include_file_path : options.header_file_path;
-    fprintf(code_output(), "#include \"%s\"\n", include);
-    copy_header_skeleton_section();
+int end_of_definitions(ReadContext& ctx, const unsigned char*, int) {
+  settle_scanner_name(ctx, nullptr);
+  ctx.reader.position.section_number = 2;
+  emit_line_directive(header_output(ctx.outputs), ctx.command_line, ctx.reader.position);
+  const CommandLine& command_line = ctx.command_line;
+  if (command_line.header_file_path != nullptr) {
+    const char* include = command_line.include_file_path != nullptr ? command_line.include_file_path
+                                                                    : command_line.header_file_path;
+    fprintf(code_output(ctx.outputs), "#include \"%s\"\n", include);
+    copy_header_skeleton_section(ctx.skeleton, command_line, ctx.outputs);
   }
-  emit_line_directive(code_output());
-  mode = RULES_PREAMBLE;
+  emit_line_directive(code_output(ctx.outputs), command_line, ctx.reader.position);
+  ctx.reader.scanner.mode = RULES_PREAMBLE;
   return TOK_SECTION_END;
 }
 
-int enter_usage_list(int which) {
-  report_located("warning - %%used/%%unused have been deprecated");
-  usage_mode = which;
-  mode = USAGE_LIST;
+int enter_usage_list(ReadContext& ctx, int which) {
+  report_located(ctx.diag, ctx.reader.position, "warning - %%used/%%unused have been deprecated");
+  ctx.reader.scanner.usage_mode = which;
+  ctx.reader.scanner.mode = USAGE_LIST;
   return NO_TOKEN;
 }
-int used_directive(const unsigned char*, int) { return enter_usage_list(1); }
-int unused_directive(const unsigned char*, int) { return enter_usage_list(2); }
+int used_directive(ReadContext& ctx, const unsigned char*, int) { return enter_usage_list(ctx, 1); }
+int unused_directive(ReadContext& ctx, const unsigned char*, int) {
+  return enter_usage_list(ctx, 2);
+}
 
-int start_translation_table(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  if (translation_table == nullptr) {
-    translation_table = static_cast<int*>(malloc(CHAR_SET_MAX * sizeof(int)));
-    if (translation_table == nullptr) report_fatal("dynamic memory failure building %t table");
+// The table goes to the equivalence classes, which take their classes from
+// it instead of computing them.
+int start_translation_table(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  EquivalenceClasses& ecs = ctx.machines.ecs;
+  if (ecs.translation_table == nullptr) {
+    ecs.translation_table = static_cast<int*>(malloc(CHAR_SET_MAX * sizeof(int)));
+    if (ecs.translation_table == nullptr) report_fatal("dynamic memory failure building %t table");
   }
-  for (int c = 0; c < CHAR_SET_MAX; ++c) translation_table[c] = 0;
-  translation_class_count = 0;
-  new_translation_row = 0;
-  mode = TRANSLATION_ROWS;
+  ctx.facts.translation_table_given = 1;
+  for (int c = 0; c < CHAR_SET_MAX; ++c) ecs.translation_table[c] = 0;
+  ecs.translation_class_count = 0;
+  ctx.reader.scanner.new_translation_row = 0;
+  ctx.reader.scanner.mode = TRANSLATION_ROWS;
   return NO_TOKEN;
 }
 
-int bad_directive(const unsigned char* text, int) {
-  report_syntax_error("unrecognized '%' directive");
-  if (text[1] == '\n') ++input_line_number;
+int bad_directive(ReadContext& ctx, const unsigned char* text, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "unrecognized '%' directive");
+  if (text[1] == '\n') ++ctx.reader.position.input_line_number;
   return NO_TOKEN;
 }
 
-int start_definition(const unsigned char* text, int length) {
-  definition_refused = !store_name(text, length);
-  if (definition_refused) report_syntax_error("name too long");
-  definition_seen = 0;
-  mode = DEF_TEXT;
+int start_definition(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.definition_refused = !store_name(sc, text, length);
+  if (sc.definition_refused) report_syntax_error(ctx.reader, ctx.diag, "name too long");
+  sc.definition_seen = 0;
+  sc.mode = DEF_TEXT;
   return NO_TOKEN;
 }
 
-int line_end_token(const unsigned char* text, int length) {
-  count_line_end(text, length);
+int line_end_token(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
   return '\n';
 }
 
-int illegal_character(const unsigned char* text, int) {
-  report_syntax_error("illegal character");
-  fprintf(error_stream, "Char : \\0x%x\n", text[0]);
-  mode = SKIP_LINE;
+int illegal_character(ReadContext& ctx, const unsigned char* text, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "illegal character");
+  fprintf(ctx.diag.stream, "Char : \\0x%x\n", text[0]);
+  ctx.reader.scanner.mode = SKIP_LINE;
   return NO_TOKEN;
 }
 
 // The patterns of the rows, one small routine each, so that the tables below
 // read as data.
-int m_blanks() { return blanks(0); }
-int m_percent_hash() { return rest_eol_or_end(literal(0, "#")); }
-int m_slashes() { return rest_eol_or_end(literal(0, "//")); }
-int m_comment_open() { return literal(0, "/*"); }
-int m_inclusive() { return opt_ident(literal(0, "%s")); }
-int m_exclusive() { return opt_ident(literal(0, "%x")); }
-int m_name_directive() { return blanks(literal(0, "%name")); }
-int m_define_directive() { return blanks(literal(0, "%define")); }
-int m_code_open() { return rest_eol_or_end(literal(0, "%{")); }
-int m_header_open() { return rest_eol_or_end(literal(0, "%header{")); }
-int m_section_end() { return rest(literal(0, "%%")); }
-int m_used() { return literal(0, "%used"); }
-int m_unused() { return literal(0, "%unused"); }
-int m_old_table_size() {
-  return rest_eol_or_end(one_of(one_of(literal(0, "%"), "aeknopt"), " \t\f"));
+int m_blanks(SpecScanner& sc) { return blanks(sc, 0); }
+int m_percent_hash(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "#")); }
+int m_slashes(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "//")); }
+int m_comment_open(SpecScanner& sc) { return literal(sc, 0, "/*"); }
+int m_inclusive(SpecScanner& sc) { return opt_ident(sc, literal(sc, 0, "%s")); }
+int m_exclusive(SpecScanner& sc) { return opt_ident(sc, literal(sc, 0, "%x")); }
+int m_name_directive(SpecScanner& sc) { return blanks(sc, literal(sc, 0, "%name")); }
+int m_define_directive(SpecScanner& sc) { return blanks(sc, literal(sc, 0, "%define")); }
+int m_code_open(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%{")); }
+int m_header_open(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%header{")); }
+int m_section_end(SpecScanner& sc) { return rest(sc, literal(sc, 0, "%%")); }
+int m_used(SpecScanner& sc) { return literal(sc, 0, "%used"); }
+int m_unused(SpecScanner& sc) { return literal(sc, 0, "%unused"); }
+int m_old_table_size(SpecScanner& sc) {
+  return rest_eol_or_end(sc, one_of(sc, one_of(sc, literal(sc, 0, "%"), "aeknopt"), " \t\f"));
 }
-int m_old_c_or_r() { return opt_blanks(one_of(literal(0, "%"), "cr")); }
-int m_translation_mark() { return eol(opt_blanks(literal(0, "%t"))); }
-int m_bad_directive() { return opt_blanks(none_of(literal(0, "%"), "aceknoprstux{}")); }
-int m_ident() { return ident(0); }
-int m_blank_line() { return eol(opt_blanks(0)); }
-int m_any() { return any(0); }
+int m_old_c_or_r(SpecScanner& sc) { return opt_blanks(sc, one_of(sc, literal(sc, 0, "%"), "cr")); }
+int m_translation_mark(SpecScanner& sc) { return eol(sc, opt_blanks(sc, literal(sc, 0, "%t"))); }
+int m_bad_directive(SpecScanner& sc) {
+  return opt_blanks(sc, none_of(sc, literal(sc, 0, "%"), "aceknoprstux{}"));
+}
+int m_ident(SpecScanner& sc) { return ident(sc, 0); }
+int m_blank_line(SpecScanner& sc) { return eol(sc, opt_blanks(sc, 0)); }
+int m_any(SpecScanner& sc) { return any(sc, 0); }
 
 // The order of the rows matters: the first of equally long matches wins.
 const Row DEFINITIONS_ROWS[] = {
@@ -522,13 +525,13 @@ const Row DEFINITIONS_ROWS[] = {
 
 // ---- SKIP_LINE: the rest of a bad line goes to the grammar as a name.
 
-int skipped_line(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  mode = DEFINITIONS;
-  store_name(text, length);
+int skipped_line(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  ctx.reader.scanner.mode = DEFINITIONS;
+  store_name(ctx.reader.scanner, text, length);
   return TOK_NAME;
 }
-int m_rest_of_line() { return rest_eol_or_end(0); }
+int m_rest_of_line(SpecScanner& sc) { return rest_eol_or_end(sc, 0); }
 
 const Row SKIP_LINE_ROWS[] = {
     {0, m_rest_of_line, nullptr, skipped_line},
@@ -537,31 +540,31 @@ const Row SKIP_LINE_ROWS[] = {
 // ---- DEF_CODE and the header blocks: verbatim text with the REJECT and
 // yymore checks.
 
-int close_def_code(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  mode = DEFINITIONS;
+int close_def_code(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  ctx.reader.scanner.mode = DEFINITIONS;
   return NO_TOKEN;
 }
-int code_reject(const unsigned char* text, int length) {
-  check_reject(text);
-  return copy_code(text, length);
+int code_reject(ReadContext& ctx, const unsigned char* text, int length) {
+  check_reject(ctx.facts, text);
+  return copy_code(ctx, text, length);
 }
-int code_yymore(const unsigned char* text, int length) {
-  check_yymore(text);
-  return copy_code(text, length);
+int code_yymore(ReadContext& ctx, const unsigned char* text, int length) {
+  check_yymore(ctx.facts, text);
+  return copy_code(ctx, text, length);
 }
-int code_line_end(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  copy_code(text, length);
-  if (code_is_indented) mode = DEFINITIONS;
+int code_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  copy_code(ctx, text, length);
+  if (ctx.reader.scanner.code_is_indented) ctx.reader.scanner.mode = DEFINITIONS;
   return NO_TOKEN;
 }
 
-int m_block_close() { return rest_eol_or_end(literal(0, "%}")); }
-int m_reject() { return literal(0, "reject"); }
-int m_yymore() { return literal(0, "yymore"); }
-int m_non_ident() { return non_ident(0); }
-int m_eol() { return eol(0); }
+int m_block_close(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%}")); }
+int m_reject(SpecScanner& sc) { return literal(sc, 0, "reject"); }
+int m_yymore(SpecScanner& sc) { return literal(sc, 0, "yymore"); }
+int m_non_ident(SpecScanner& sc) { return non_ident(sc, 0); }
+int m_eol(SpecScanner& sc) { return eol(sc, 0); }
 
 const Row DEF_CODE_ROWS[] = {
     {AT_LINE_START, m_block_close, nullptr, close_def_code},
@@ -573,22 +576,23 @@ const Row DEF_CODE_ROWS[] = {
     {0, m_eol, nullptr, code_line_end},
 };
 
-int close_header_block(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  mode = mode == HEADER_BLOCK_DEFS ? DEFINITIONS : RULES;
+int close_header_block(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.mode = sc.mode == HEADER_BLOCK_DEFS ? DEFINITIONS : RULES;
   return NO_TOKEN;
 }
-int header_reject(const unsigned char* text, int length) {
-  check_reject(text);
-  return copy_header(text, length);
+int header_reject(ReadContext& ctx, const unsigned char* text, int length) {
+  check_reject(ctx.facts, text);
+  return copy_header(ctx, text, length);
 }
-int header_yymore(const unsigned char* text, int length) {
-  check_yymore(text);
-  return copy_header(text, length);
+int header_yymore(ReadContext& ctx, const unsigned char* text, int length) {
+  check_yymore(ctx.facts, text);
+  return copy_header(ctx, text, length);
 }
-int header_line_end(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  return copy_header(text, length);
+int header_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  return copy_header(ctx, text, length);
 }
 
 const Row HEADER_BLOCK_ROWS[] = {
@@ -603,21 +607,21 @@ const Row HEADER_BLOCK_ROWS[] = {
 
 // ---- DEF_COMMENT
 
-int close_def_comment(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  copy_code(text, length);
-  mode = DEFINITIONS;
+int close_def_comment(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  copy_code(ctx, text, length);
+  ctx.reader.scanner.mode = DEFINITIONS;
   return NO_TOKEN;
 }
-int code_text_line_end(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  return copy_code(text, length);
+int code_text_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  return copy_code(ctx, text, length);
 }
 bool is_comment_text(int c) { return c >= 0 && c != '*' && c != '\r' && c != '\n'; }
-int m_comment_close() { return literal(0, "*/"); }
-int m_comment_close_line() { return rest_eol_or_end(literal(0, "*/")); }
-int m_comment_text() { return run_of(0, is_comment_text, 1); }
-int m_star() { return literal(0, "*"); }
+int m_comment_close(SpecScanner& sc) { return literal(sc, 0, "*/"); }
+int m_comment_close_line(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "*/")); }
+int m_comment_text(SpecScanner& sc) { return run_of(sc, 0, is_comment_text, 1); }
+int m_star(SpecScanner& sc) { return literal(sc, 0, "*"); }
 
 const Row DEF_COMMENT_ROWS[] = {
     {0, m_comment_close, nullptr, close_def_comment},
@@ -633,30 +637,34 @@ const Row DEF_COMMENT_ROWS[] = {
 // the buffer, or holds a NUL character (which would cut it short), is refused;
 // the pieces of a definition too long for the input buffer come here one
 // after another and only the first is looked at.
-int definition_text(const unsigned char* text, int length) {
-  if (definition_seen) return NO_TOKEN;
-  definition_seen = 1;
+int definition_text(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  if (sc.definition_seen) return NO_TOKEN;
+  sc.definition_seen = 1;
   while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
   if (length >= MESSAGE_BUFFER_SIZE) {
-    report_syntax_error("name definition too long");
+    report_syntax_error(ctx.reader, ctx.diag, "name definition too long");
   } else if (memchr(text, 0, static_cast<size_t>(length)) != nullptr) {
-    report_syntax_error("NUL character in name definition");
-  } else if (!definition_refused) {
+    report_syntax_error(ctx.reader, ctx.diag, "NUL character in name definition");
+  } else if (!sc.definition_refused) {
     unsigned char definition[MESSAGE_BUFFER_SIZE];
     memcpy(definition, text, static_cast<size_t>(length));
     definition[length] = '\0';
-    define_name(token_name_text, definition);
+    define_name(ctx.reader, ctx.diag, sc.token_name_text, definition);
   }
   return NO_TOKEN;
 }
-int definition_line_end(const unsigned char* text, int length) {
-  if (!definition_seen) report_syntax_error("incomplete name definition");
-  mode = DEFINITIONS;
-  count_line_end(text, length);
+int definition_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  if (!ctx.reader.scanner.definition_seen)
+    report_syntax_error(ctx.reader, ctx.diag, "incomplete name definition");
+  ctx.reader.scanner.mode = DEFINITIONS;
+  count_line_end(ctx.reader.position, text, length);
   return NO_TOKEN;
 }
 bool is_line_text(int c) { return c >= 0 && c != '\r' && c != '\n'; }
-int m_definition_text() { return run_of(none_of(0, " \t\f\r\n"), is_line_text, 0); }
+int m_definition_text(SpecScanner& sc) {
+  return run_of(sc, none_of(sc, 0, " \t\f\r\n"), is_line_text, 0);
+}
 
 const Row DEF_TEXT_ROWS[] = {
     {0, m_blanks, nullptr, nothing},
@@ -666,14 +674,14 @@ const Row DEF_TEXT_ROWS[] = {
 
 // ---- SCANNER_NAME, MACRO_NAME, MACRO_VALUE
 
-int scanner_name_word(const unsigned char* text, int length) {
-  store_name(text, length);
-  set_scanner_name(token_name_text);
+int scanner_name_word(ReadContext& ctx, const unsigned char* text, int length) {
+  store_name(ctx.reader.scanner, text, length);
+  settle_scanner_name(ctx, ctx.reader.scanner.token_name_text);
   return NO_TOKEN;
 }
-int back_to_definitions(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  mode = DEFINITIONS;
+int back_to_definitions(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  ctx.reader.scanner.mode = DEFINITIONS;
   return NO_TOKEN;
 }
 
@@ -684,13 +692,14 @@ const Row SCANNER_NAME_ROWS[] = {
     {0, m_any, nullptr, to_skip_line},
 };
 
-int macro_name(const unsigned char* text, int length) {
-  set_scanner_name(nullptr);
-  emit_line_directive(header_output());
-  fprintf(header_output(), "#define YY_%s_", scanner_name);
-  copy_header(text, length);
-  fputc(' ', header_output());
-  mode = MACRO_VALUE;
+int macro_name(ReadContext& ctx, const unsigned char* text, int length) {
+  settle_scanner_name(ctx, nullptr);
+  FILE* header = header_output(ctx.outputs);
+  emit_line_directive(header, ctx.command_line, ctx.reader.position);
+  fprintf(header, "#define YY_%s_", ctx.skeleton.scanner_name);
+  copy_header(ctx, text, length);
+  fputc(' ', header);
+  ctx.reader.scanner.mode = MACRO_VALUE;
   return NO_TOKEN;
 }
 
@@ -700,12 +709,12 @@ const Row MACRO_NAME_ROWS[] = {
     {0, m_eol, nullptr, back_to_definitions},
 };
 
-int macro_line_end(const unsigned char* text, int length) {
-  header_line_end(text, length);
-  mode = DEFINITIONS;
+int macro_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  header_line_end(ctx, text, length);
+  ctx.reader.scanner.mode = DEFINITIONS;
   return NO_TOKEN;
 }
-int m_continued_line() { return eol(literal(0, "\\")); }
+int m_continued_line(SpecScanner& sc) { return eol(sc, literal(sc, 0, "\\")); }
 
 const Row MACRO_VALUE_ROWS[] = {
     {0, m_continued_line, nullptr, header_line_end},
@@ -715,32 +724,32 @@ const Row MACRO_VALUE_ROWS[] = {
 
 // ---- USAGE_LIST
 
-int usage_reject(const unsigned char* text, int length) {
+int usage_reject(ReadContext& ctx, const unsigned char* text, int length) {
   char word[7];
   memcpy(word, text, 6);
   word[6] = '\0';
   if (length == 6 && text_is_uppercase(word))
-    options.reject_directive = usage_mode;
+    ctx.facts.reject_directive = ctx.reader.scanner.usage_mode;
   else
-    report_syntax_error("unrecognized %used/%unused construct");
+    report_syntax_error(ctx.reader, ctx.diag, "unrecognized %used/%unused construct");
   return NO_TOKEN;
 }
-int usage_yymore(const unsigned char* text, int length) {
+int usage_yymore(ReadContext& ctx, const unsigned char* text, int length) {
   char word[7];
   memcpy(word, text, 6);
   word[6] = '\0';
   if (length == 6 && text_is_lowercase(word))
-    options.yymore_directive = usage_mode;
+    ctx.facts.yymore_directive = ctx.reader.scanner.usage_mode;
   else
-    report_syntax_error("unrecognized %used/%unused construct");
+    report_syntax_error(ctx.reader, ctx.diag, "unrecognized %used/%unused construct");
   return NO_TOKEN;
 }
-int usage_garbage(const unsigned char*, int) {
-  report_syntax_error("unrecognized %used/%unused construct");
+int usage_garbage(ReadContext& ctx, const unsigned char*, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "unrecognized %used/%unused construct");
   return NO_TOKEN;
 }
 bool is_word_char(int c) { return c >= 0 && !is_blank(c) && c != '\r' && c != '\n'; }
-int m_word() { return run_of(0, is_word_char, 1); }
+int m_word(SpecScanner& sc) { return run_of(sc, 0, is_word_char, 1); }
 
 const Row USAGE_LIST_ROWS[] = {
     {0, m_eol, nullptr, back_to_definitions}, {0, m_blanks, nullptr, nothing},
@@ -753,38 +762,42 @@ const Row USAGE_LIST_ROWS[] = {
 // Rows are numbered in order of appearance, whatever number is written; the
 // table has room for one row per character, and a row beyond that is refused
 // with its characters.
-int translation_row_start(const unsigned char*, int) {
-  translation_row_refused = translation_class_count >= CHAR_SET_SIZE;
-  if (translation_row_refused) {
-    report_syntax_error("too many rows in translation table");
+int translation_row_start(ReadContext& ctx, const unsigned char*, int) {
+  SpecScanner& sc = ctx.reader.scanner;
+  EquivalenceClasses& ecs = ctx.machines.ecs;
+  sc.translation_row_refused = ecs.translation_class_count >= CHAR_SET_SIZE;
+  if (sc.translation_row_refused) {
+    report_syntax_error(ctx.reader, ctx.diag, "too many rows in translation table");
     return NO_TOKEN;
   }
-  ++translation_class_count;
-  new_translation_row = 1;
+  ++ecs.translation_class_count;
+  sc.new_translation_row = 1;
   return NO_TOKEN;
 }
 
-void enter_translation(int c) {
-  if (translation_row_refused) return;
-  int n = translation_class_count;
-  translation_table[c] = new_translation_row ? n : -n;
-  new_translation_row = 0;
+void enter_translation(ReadContext& ctx, int c) {
+  SpecScanner& sc = ctx.reader.scanner;
+  if (sc.translation_row_refused) return;
+  EquivalenceClasses& ecs = ctx.machines.ecs;
+  int n = ecs.translation_class_count;
+  ecs.translation_table[c] = sc.new_translation_row ? n : -n;
+  sc.new_translation_row = 0;
 }
 
-int bad_translation_row(const unsigned char*, int) {
-  report_syntax_error("bad row in translation table");
+int bad_translation_row(ReadContext& ctx, const unsigned char*, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "bad row in translation table");
   return NO_TOKEN;
 }
-int translation_escape(const unsigned char* text, int length) {
-  enter_translation(escape_value(text, length));
+int translation_escape(ReadContext& ctx, const unsigned char* text, int length) {
+  enter_translation(ctx, escape_value(text, length));
   return NO_TOKEN;
 }
-int translation_char(const unsigned char* text, int) {
-  enter_translation(text[0]);
+int translation_char(ReadContext& ctx, const unsigned char* text, int) {
+  enter_translation(ctx, text[0]);
   return NO_TOKEN;
 }
-int m_row_number() { return digits(opt_blanks(0)); }
-int m_escape() { return escape(0); }
+int m_row_number(SpecScanner& sc) { return digits(sc, opt_blanks(sc, 0)); }
+int m_escape(SpecScanner& sc) { return escape(sc, 0); }
 
 const Row TRANSLATION_ROWS_ROWS[] = {
     {0, m_translation_mark, nullptr, back_to_definitions},
@@ -828,15 +841,15 @@ struct Candidate {
 };
 
 // See note [Scanner rows].
-Candidate best_row(ModeTable table) {
+Candidate best_row(SpecScanner& sc, ModeTable table) {
   Candidate best = {nullptr, 0, 0};
-  bool line_start = last_consumed == '\n';
+  bool line_start = sc.last_consumed == '\n';
   for (int r = 0; r < table.count; ++r) {
     const Row& row = table.rows[r];
     if ((row.flags & AT_LINE_START) && !line_start) continue;
-    int consumed = row.match();
+    int consumed = row.match(sc);
     if (consumed < 0) continue;
-    int total = row.keep != nullptr ? row.keep(consumed) : consumed;
+    int total = row.keep != nullptr ? row.keep(sc, consumed) : consumed;
     if (total > best.total) best = {&row, total, consumed};
   }
   return best;
@@ -844,33 +857,35 @@ Candidate best_row(ModeTable table) {
 
 // The winning row at the current position, with as much text read as any
 // row needs; see note [Input buffer].
-Candidate match_token() {
+Candidate match_token(SpecScanner& sc) {
   for (;;) {
-    looked_past_end = 0;
-    Candidate best = best_row(mode_table(mode));
-    if (looked_past_end && refill()) continue;
-    if (!looked_past_end) {
-      if (best.row == nullptr) scanner_fatal("gorm scanner jammed");
+    sc.looked_past_end = 0;
+    Candidate best = best_row(sc, mode_table(sc.mode));
+    if (sc.looked_past_end && refill(sc)) continue;
+    if (!sc.looked_past_end) {
+      if (best.row == nullptr) report_scanner_fatal("gorm scanner jammed");
       return best;
     }
     // The buffer is full of unread text and still a row wants more.
     if (best.row != nullptr && (best.row->flags & SPLITTABLE) &&
-        best.consumed == data_end - position)
+        best.consumed == sc.data_end - sc.position)
       return best;
-    scanner_fatal("fatal error - scanner input buffer overflow");
+    report_scanner_fatal("fatal error - scanner input buffer overflow");
   }
 }
 
-int end_of_input() {
-  input_finished = 1;
+int end_of_input(ReadContext& ctx) {
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.input_finished = 1;
   // The mark must stand on a line of its own, also after a last line that
   // has no line end: the action file is later split at it.
-  if (mode == RULES_PREAMBLE && files.action_file != nullptr) {
-    if (last_consumed != '\n') fputc('\n', files.action_file);
-    fputs("%% end of prolog\n", files.action_file);
+  FILE* action_file = ctx.outputs.action_file;
+  if (sc.mode == RULES_PREAMBLE && action_file != nullptr) {
+    if (sc.last_consumed != '\n') fputc('\n', action_file);
+    fputs("%% end of prolog\n", action_file);
   }
-  if (mode == ACTION_TEXT || mode == IN_ACTION_COMMENT || mode == IN_ACTION_STRING)
-    report_syntax_error("EOF encountered inside an action");
+  if (sc.mode == ACTION_TEXT || sc.mode == IN_ACTION_COMMENT || sc.mode == IN_ACTION_STRING)
+    report_syntax_error(ctx.reader, ctx.diag, "EOF encountered inside an action");
   return 0;
 }
 
@@ -878,72 +893,46 @@ int end_of_input() {
 
 // ------------------------------------------------------------ interface
 
-void open_spec_input(const char* path) {
-  file_exhausted = 0;
+void open_spec_input(Reader& reader, const char* path) {
+  SpecScanner& sc = reader.scanner;
+  sc.file_exhausted = 0;
   if (path == nullptr) {
-    input_file_name = "<stdin>";
-    input_fd = 0;
+    reader.position.input_file_name = "<stdin>";
+    sc.input_fd = 0;
     return;
   }
-  input_file_name = path;
-  do input_fd = open(path, O_RDONLY);
-  while (input_fd < 0 && errno == EINTR);
-  if (input_fd < 0) report_error_str("can't open %s", path);
+  reader.position.input_file_name = path;
+  do sc.input_fd = open(path, O_RDONLY);
+  while (sc.input_fd < 0 && errno == EINTR);
+  if (sc.input_fd < 0) report_error_str("can't open %s", path);
 }
 
-int advance_input_file() {
-  if (--remaining_input_count <= 0) return 0;
-  if (input_fd > 0) close(input_fd);
-  ++remaining_input_files;
-  open_spec_input(remaining_input_files[0]);
-  return 1;
-}
-
-int next_spec_token() {
-  create_buffer();
-  code_is_indented = in_rule_code_block = usage_mode = 0;
-  new_translation_row = translation_row_refused = 0;
+int next_spec_token(ReadContext& ctx) {
+  SpecScanner& sc = ctx.reader.scanner;
+  create_buffer(sc, ctx.reader.position);
+  sc.code_is_indented = sc.in_rule_code_block = sc.usage_mode = 0;
+  sc.new_translation_row = sc.translation_row_refused = 0;
   for (;;) {
-    if (input_finished) return 0;
-    if (!text_available()) return end_of_input();
-    if (next_file_opened) {
-      next_file_opened = 0;
-      if (mode == RULES_PREAMBLE && last_consumed == '\n') end_prolog_before(buffer[position]);
+    if (sc.input_finished) return 0;
+    if (!text_available(ctx.reader)) return end_of_input(ctx);
+    if (sc.next_file_opened) {
+      sc.next_file_opened = 0;
+      if (sc.mode == RULES_PREAMBLE && sc.last_consumed == '\n')
+        end_prolog_before(ctx, sc.buffer[sc.position]);
     }
-    Candidate winner = match_token();
-    const unsigned char* text = buffer + position;
-    consume(winner.consumed);
-    int token = winner.row->action(text, winner.consumed);
+    Candidate winner = match_token(sc);
+    const unsigned char* text = sc.buffer + sc.position;
+    consume(sc, winner.consumed);
+    int token = winner.row->action(ctx, text, winner.consumed);
     if (token != NO_TOKEN) return token;
   }
 }
 
-// The scanner as before a run: the first mode, no buffer, the input position
-// at line 1 and standard input, no file list and no translation table. A run
-// never calls this (the state lasts the whole run); the unit tests do before
-// each specification, and reset_run_state between runs.
-void reset_spec_scanner() {
+// Once the grammar is done the scanner stands in section 3, where one more
+// request copies the rest of the input to the code file.
+void copy_user_code(ReadContext& ctx) { next_spec_token(ctx); }
+
+SpecScanner::~SpecScanner() {
   if (input_fd > 0) close(input_fd);
-  input_fd = 0;
   free(buffer);
-  buffer = nullptr;
-  input_file_name = nullptr;
-  input_line_number = 1;
-  section_number = 1;
-  bar_action_seen = 0;
-  remaining_input_count = 0;
-  remaining_input_files = nullptr;
-  free(translation_table);
-  translation_table = nullptr;
-  translation_class_count = 0;
-  token_value = 0;
-  token_name_text[0] = '\0';
-  mode = DEFINITIONS;
-  brace_depth = code_is_indented = in_rule_code_block = 0;
-  position = data_end = 0;
-  expansions = std::vector<Expansion>();
-  file_exhausted = input_finished = looked_past_end = next_file_opened = 0;
-  last_consumed = '\n';
-  definition_seen = definition_refused = 0;
-  usage_mode = new_translation_row = translation_row_refused = 0;
 }

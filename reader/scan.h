@@ -7,10 +7,12 @@
 
 #include <cstdio>
 
+#include "reader/reader.h"
+
 namespace spec_scan {
 
 // The scanner's own modes; each has a table of rows.
-enum ScanMode {
+enum ScanMode : int {
   DEFINITIONS,
   DEF_CODE,
   DEF_COMMENT,
@@ -50,7 +52,9 @@ enum ScanMode {
 // only right after a newline (or at the very start). The winner's `action`
 // gets the consumed text and returns a token code, or NO_TOKEN to go on
 // scanning. A SPLITTABLE row only copies a run of text: when that run alone
-// fills the input buffer it is taken in buffer-sized pieces.
+// fills the input buffer it is taken in buffer-sized pieces. The patterns see
+// only the scanner (a look past the buffered text is noted in it); the
+// actions get the whole reading context.
 constexpr int NO_MATCH = -1;
 constexpr int NO_TOKEN = -1000;
 constexpr int AT_LINE_START = 1;
@@ -58,9 +62,9 @@ constexpr int SPLITTABLE = 2;
 
 struct Row {
   int flags;
-  int (*match)();
-  int (*keep)(int end);
-  int (*action)(const unsigned char* text, int length);
+  int (*match)(SpecScanner& scanner);
+  int (*keep)(SpecScanner& scanner, int end);
+  int (*action)(ReadContext& context, const unsigned char* text, int length);
 };
 struct ModeTable {
   const Row* rows;
@@ -68,58 +72,61 @@ struct ModeTable {
 };
 
 ModeTable rules_mode_table(ScanMode m);  // scan_rules.cc: the modes from RULES_PREAMBLE on
-void end_prolog_before(int c);  // a file starts with c after a preamble line: the rules may begin
-
-extern ScanMode mode;
-extern int brace_depth;         // "{" "}" nesting of action text
-extern int code_is_indented;    // per call: code block entered by an indented line
-extern int in_rule_code_block;  // per call: section-2 code block on lines of its own
+// A file starts with c after a preamble line: the rules may begin.
+void end_prolog_before(ReadContext& context, int c);
 
 // ------------------------------------------------------------ pattern pieces
 // Each piece takes the offset where it starts (NO_MATCH passes through) and
 // returns the offset after its longest match, or NO_MATCH. Letters compare
 // case-blind.
-int peek(int offset);  // character at offset, -1 past the text of the current file
-int literal(int at, const char* text);
-int one_of(int at, const char* set);   // one character of set (set in lower case)
-int none_of(int at, const char* set);  // one character not in set; a newline counts
-int ident(int at);
-int opt_ident(int at);
-int blanks(int at);
-int opt_blanks(int at);
-int digits(int at);
-int eol(int at);
-int rest(int at);
-int rest_eol(int at);
-int rest_eol_or_end(int at);  // also takes the end of the file for the line end
-int non_ident(int at);
-int escape(int at);
-int any(int at);
-int run_of(int at, bool (*member)(int c), int at_least);
+// The character at offset, -1 past the text of the current file.
+int peek(SpecScanner& scanner, int offset);
+int literal(SpecScanner& scanner, int at, const char* text);
+int one_of(SpecScanner& scanner, int at, const char* set);   // one character of set (lower case)
+int none_of(SpecScanner& scanner, int at, const char* set);  // one not in set; a newline counts
+int ident(SpecScanner& scanner, int at);
+int opt_ident(SpecScanner& scanner, int at);
+int blanks(SpecScanner& scanner, int at);
+int opt_blanks(SpecScanner& scanner, int at);
+int digits(SpecScanner& scanner, int at);
+int eol(SpecScanner& scanner, int at);
+int rest(SpecScanner& scanner, int at);
+int rest_eol(SpecScanner& scanner, int at);
+// Also takes the end of the file for the line end.
+int rest_eol_or_end(SpecScanner& scanner, int at);
+int non_ident(SpecScanner& scanner, int at);
+int escape(SpecScanner& scanner, int at);
+int any(SpecScanner& scanner, int at);
+int run_of(SpecScanner& scanner, int at, bool (*member)(int c), int at_least);
 
 bool is_letter(int c);
 bool is_digit(int c);
 
 // ------------------------------------------------------------ action helpers
-FILE* code_output();
-FILE* header_output();
+FILE* code_output(const OutputFiles& outputs);
+FILE* header_output(const OutputFiles& outputs);
 void copy_to(FILE* output, const unsigned char* text, int length);  // nothing when no output
-void count_line_end(const unsigned char* text, int length);  // if the text ends in a line end
-void check_reject(const unsigned char* text);                // 6 letters
-void check_yymore(const unsigned char* text);
-int nothing(const unsigned char* text, int length);
-int count_only(const unsigned char* text, int length);          // count_line_end
-int enter_header_block(const unsigned char* text, int length);  // "%header{" line
+// Counts a line if the text ends in a line end.
+void count_line_end(SpecPosition& position, const unsigned char* text, int length);
+void check_reject(SpecificationFacts& facts, const unsigned char* text);  // 6 letters
+void check_yymore(SpecificationFacts& facts, const unsigned char* text);
+int nothing(ReadContext& context, const unsigned char* text, int length);
+int count_only(ReadContext& context, const unsigned char* text, int length);  // count_line_end
+// A "%header{" line.
+int enter_header_block(ReadContext& context, const unsigned char* text, int length);
 int escape_value(const unsigned char* text, int length);
-int store_name(const unsigned char* text, int length);  // into token_name_text; 0 if cut
-void push_back(const unsigned char* text, int length);  // read next, before the rest
+// The text into token_name_text; 0 if it had to be cut.
+int store_name(SpecScanner& scanner, const unsigned char* text, int length);
+// The text is read next, before the rest.
+void push_back(SpecScanner& scanner, const unsigned char* text, int length);
 // The expansions of name definitions that are still being read: a definition
 // is entered when its text has been pushed back and left once that text is
 // consumed. A reference to a definition inside its own expansion would
-// expand without end.
-void enter_expansion(const unsigned char* definition);  // before its text is pushed back
-bool in_expansion_of(const unsigned char* definition);
-void unread(int length);  // the last `length` consumed characters are read again
+// expand without end. enter_expansion comes right before the push-back.
+void enter_expansion(SpecScanner& scanner, const unsigned char* definition);
+bool in_expansion_of(SpecScanner& scanner, const unsigned char* definition);
+// The last `length` consumed characters are read again.
+void unread(SpecScanner& scanner, int length);
 
 }  // namespace spec_scan
 

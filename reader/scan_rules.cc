@@ -1,9 +1,10 @@
 // The specification scanner's modes for the rules section and the user-code
 // section: patterns, start-condition lists, repeat counts, quoted strings,
 // classes, name references, actions and code blocks. Interface (to scan.cc):
-// rules_mode_table.
+// rules_mode_table, end_prolog_before.
 #include <cstring>
 
+#include "driver/misc.h"
 #include "gormdefs.h"
 #include "reader/scan.h"
 
@@ -11,80 +12,80 @@ using namespace spec_scan;
 
 namespace {
 
-FILE* action_output() { return files.action_file; }
-
-int copy_action(const unsigned char* text, int length) {
-  copy_to(action_output(), text, length);
+int copy_action(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_to(ctx.outputs.action_file, text, length);
   return NO_TOKEN;
 }
-int copy_action_line_end(const unsigned char* text, int length) {
-  count_line_end(text, length);
-  return copy_action(text, length);
+int copy_action_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  return copy_action(ctx, text, length);
 }
-int action_reject(const unsigned char* text, int length) {
-  check_reject(text);
-  return copy_action(text, length);
+int action_reject(ReadContext& ctx, const unsigned char* text, int length) {
+  check_reject(ctx.facts, text);
+  return copy_action(ctx, text, length);
 }
-int action_yymore(const unsigned char* text, int length) {
-  check_yymore(text);
-  return copy_action(text, length);
+int action_yymore(ReadContext& ctx, const unsigned char* text, int length) {
+  check_yymore(ctx.facts, text);
+  return copy_action(ctx, text, length);
 }
-void write_action(const char* text) {
-  if (action_output() != nullptr) fputs(text, action_output());
+void write_action(ReadContext& ctx, const char* text) {
+  if (ctx.outputs.action_file != nullptr) fputs(text, ctx.outputs.action_file);
 }
 
-int char_token(const unsigned char* text, int) {
-  token_value = text[0];
+int char_token(ReadContext& ctx, const unsigned char* text, int) {
+  ctx.reader.scanner.token_value = text[0];
   return TOK_CHAR;
 }
-int escape_token(const unsigned char* text, int length) {
-  token_value = escape_value(text, length);
+int escape_token(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.token_value = escape_value(text, length);
   return TOK_CHAR;
 }
-int operator_token(const unsigned char* text, int) { return text[0]; }
-int back_to_rules(const unsigned char* text, int length) {
-  mode = RULES;
-  return operator_token(text, length);
+int operator_token(ReadContext&, const unsigned char* text, int) { return text[0]; }
+int back_to_rules(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.mode = RULES;
+  return operator_token(ctx, text, length);
 }
 
 bool is_line_text(int c) { return c >= 0 && c != '\r' && c != '\n'; }
 
-int m_any() { return any(0); }
-int m_eol() { return eol(0); }
-int m_escape() { return escape(0); }
-int m_ident() { return ident(0); }
-int m_blanks() { return blanks(0); }
-int m_non_ident() { return non_ident(0); }
-int m_reject() { return literal(0, "reject"); }
-int m_yymore() { return literal(0, "yymore"); }
-int m_caret() { return literal(0, "^"); }
-int m_dash() { return literal(0, "-"); }
-int m_comma() { return literal(0, ","); }
-int m_quote() { return literal(0, "\""); }
-int m_open_brace() { return literal(0, "{"); }
-int m_close_brace() { return literal(0, "}"); }
-int m_close_angle() { return literal(0, ">"); }
-int m_close_bracket() { return literal(0, "]"); }
+int m_any(SpecScanner& sc) { return any(sc, 0); }
+int m_eol(SpecScanner& sc) { return eol(sc, 0); }
+int m_escape(SpecScanner& sc) { return escape(sc, 0); }
+int m_ident(SpecScanner& sc) { return ident(sc, 0); }
+int m_blanks(SpecScanner& sc) { return blanks(sc, 0); }
+int m_non_ident(SpecScanner& sc) { return non_ident(sc, 0); }
+int m_reject(SpecScanner& sc) { return literal(sc, 0, "reject"); }
+int m_yymore(SpecScanner& sc) { return literal(sc, 0, "yymore"); }
+int m_caret(SpecScanner& sc) { return literal(sc, 0, "^"); }
+int m_dash(SpecScanner& sc) { return literal(sc, 0, "-"); }
+int m_comma(SpecScanner& sc) { return literal(sc, 0, ","); }
+int m_quote(SpecScanner& sc) { return literal(sc, 0, "\""); }
+int m_open_brace(SpecScanner& sc) { return literal(sc, 0, "{"); }
+int m_close_brace(SpecScanner& sc) { return literal(sc, 0, "}"); }
+int m_close_angle(SpecScanner& sc) { return literal(sc, 0, ">"); }
+int m_close_bracket(SpecScanner& sc) { return literal(sc, 0, "]"); }
 
 // ---- RULES_PREAMBLE: indented code at the top of section 2, then the mark
 // that ends it in the action file.
 
-int prolog_line(const unsigned char* text, int length) {
-  return copy_action_line_end(text, length);
+int prolog_line(ReadContext& ctx, const unsigned char* text, int length) {
+  return copy_action_line_end(ctx, text, length);
 }
-int prolog_end(const unsigned char* text, int length) {
-  copy_action_line_end(text, length);
-  write_action("%% end of prolog\n");
-  mode = RULES;
+int prolog_end(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_action_line_end(ctx, text, length);
+  write_action(ctx, "%% end of prolog\n");
+  ctx.reader.scanner.mode = RULES;
   return NO_TOKEN;
 }
-int m_rest_eol() { return rest_eol(0); }
-int m_rest_eol_or_end() { return rest_eol_or_end(0); }
+int m_rest_eol(SpecScanner& sc) { return rest_eol(sc, 0); }
+int m_rest_eol_or_end(SpecScanner& sc) { return rest_eol_or_end(sc, 0); }
 
 bool is_rule_start(int c) {
   return c >= 0 && c != ' ' && c != '\t' && c != '\f' && c != '\r' && c != '\n';
 }
-int k_rule_start(int end) { return is_rule_start(peek(end)) ? end + 1 : NO_MATCH; }
+int k_rule_start(SpecScanner& sc, int end) {
+  return is_rule_start(peek(sc, end)) ? end + 1 : NO_MATCH;
+}
 
 const Row RULES_PREAMBLE_ROWS[] = {
     {0, m_rest_eol, k_rule_start, prolog_end},
@@ -93,50 +94,52 @@ const Row RULES_PREAMBLE_ROWS[] = {
 
 // ---- RULES
 
-int enter_rule_code_block(const unsigned char* text, int length) {
-  code_is_indented = text[0] != '%';
-  in_rule_code_block = 1;
-  brace_depth = 1;
-  if (code_is_indented) copy_action(text, length);
-  mode = RULE_CODE_BLOCK;
+int enter_rule_code_block(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.code_is_indented = text[0] != '%';
+  sc.in_rule_code_block = 1;
+  sc.brace_depth = 1;
+  if (sc.code_is_indented) copy_action(ctx, text, length);
+  sc.mode = RULE_CODE_BLOCK;
   return NO_TOKEN;
 }
-int open_condition_list(const unsigned char*, int) {
-  mode = COND_LIST;
+int open_condition_list(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = COND_LIST;
   return '<';
 }
-int open_quote(const unsigned char*, int) {
-  mode = QUOTED;
+int open_quote(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = QUOTED;
   return '"';
 }
-int open_repeat_count(const unsigned char*, int) {
-  mode = REPEAT_COUNT;
+int open_repeat_count(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = REPEAT_COUNT;
   return '{';
 }
-int enter_bad_brace(const unsigned char*, int) {
-  mode = BAD_BRACE;
+int enter_bad_brace(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = BAD_BRACE;
   return NO_TOKEN;
 }
-int action_code_block(const unsigned char*, int) {
-  brace_depth = 1;
-  mode = RULE_CODE_BLOCK;
+int action_code_block(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.brace_depth = 1;
+  ctx.reader.scanner.mode = RULE_CODE_BLOCK;
   return '\n';
 }
-int bar_action(const unsigned char* text, int length) {
-  bar_action_seen = 1;
-  count_line_end(text, length);
+int bar_action(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.bar_action_seen = 1;
+  count_line_end(ctx.reader.position, text, length);
   return '\n';
 }
-int start_action(const unsigned char*, int) {
-  brace_depth = 0;
-  bar_action_seen = 0;
-  mode = ACTION_TEXT;
+int start_action(ReadContext& ctx, const unsigned char*, int) {
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.brace_depth = 0;
+  sc.bar_action_seen = 0;
+  sc.mode = ACTION_TEXT;
   return '\n';
 }
-int eof_rule(const unsigned char*, int) { return TOK_EOF_RULE; }
-int end_of_rules(const unsigned char*, int) {
-  section_number = 3;
-  mode = USER_CODE;
+int eof_rule(ReadContext&, const unsigned char*, int) { return TOK_EOF_RULE; }
+int end_of_rules(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.position.section_number = 3;
+  ctx.reader.scanner.mode = USER_CODE;
   return -1;
 }
 
@@ -146,74 +149,80 @@ int end_of_rules(const unsigned char*, int) {
 // everything after its "[" is read again as members. A text that does not fit
 // the name buffer, or holds a NUL character (which would cut the key short),
 // is read as members without being cached.
-int class_text(const unsigned char* text, int length) {
+int class_text(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  CharClassTable& classes = ctx.machines.classes;
   if (length < MESSAGE_BUFFER_SIZE && memchr(text, 0, static_cast<size_t>(length)) == nullptr) {
-    store_name(text, length);
-    const auto* key = reinterpret_cast<const unsigned char*>(token_name_text);
-    int cached = find_cached_class(key);
+    store_name(sc, text, length);
+    const auto* key = reinterpret_cast<const unsigned char*>(sc.token_name_text);
+    int cached = find_cached_class(ctx.reader.symbols, key);
     if (cached != 0) {
-      token_value = cached;
-      ++class_reuses;
+      sc.token_value = cached;
+      ++classes.class_reuses;
       return TOK_CACHED_CLASS;
     }
-    cache_class(key, class_count + 1);
+    cache_class(ctx.reader.symbols, key, classes.class_count + 1);
   }
-  unread(length - 1);
-  mode = CLASS_START;
+  unread(sc, length - 1);
+  sc.mode = CLASS_START;
   return '[';
 }
 
 // A defined name is replaced by its definition in parentheses, read next; a
 // name longer than any definition can have is undefined. A name used inside
 // its own definition is refused, as its expansion would never end.
-int name_reference(const unsigned char* text, int length) {
+int name_reference(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
   int name_length = length - 2;
   const unsigned char* definition = nullptr;
-  if (store_name(text + 1, name_length)) definition = lookup_name(token_name_text);
+  if (store_name(sc, text + 1, name_length))
+    definition = lookup_name(ctx.reader.symbols, sc.token_name_text);
   if (definition == nullptr) {
-    report_syntax_error("undefined {name}");
+    report_syntax_error(ctx.reader, ctx.diag, "undefined {name}");
     return NO_TOKEN;
   }
-  if (in_expansion_of(definition)) {
-    report_syntax_error("{name} used inside its own definition");
+  if (in_expansion_of(sc, definition)) {
+    report_syntax_error(ctx.reader, ctx.diag, "{name} used inside its own definition");
     return NO_TOKEN;
   }
-  enter_expansion(definition);
-  push_back(reinterpret_cast<const unsigned char*>(")"), 1);
-  push_back(definition, static_cast<int>(strlen(reinterpret_cast<const char*>(definition))));
-  push_back(reinterpret_cast<const unsigned char*>("("), 1);
+  enter_expansion(sc, definition);
+  push_back(sc, reinterpret_cast<const unsigned char*>(")"), 1);
+  push_back(sc, definition, static_cast<int>(strlen(reinterpret_cast<const char*>(definition))));
+  push_back(sc, reinterpret_cast<const unsigned char*>("("), 1);
   return NO_TOKEN;
 }
 
 bool is_brace_text(int c) { return is_line_text(c) && c != '}'; }
-int class_member(int at) {
+int class_member(SpecScanner& sc, int at) {
   if (at < 0) return NO_MATCH;
-  int c = peek(at);
-  if (c == '\\') return is_line_text(peek(at + 1)) ? at + 2 : NO_MATCH;
+  int c = peek(sc, at);
+  if (c == '\\') return is_line_text(peek(sc, at + 1)) ? at + 2 : NO_MATCH;
   return is_line_text(c) && c != ']' ? at + 1 : NO_MATCH;
 }
 
-int m_blank_line() { return eol(opt_blanks(0)); }
-int m_header_open() { return rest_eol_or_end(literal(0, "%header{")); }
-int m_code_open() { return literal(0, "%{"); }
-int m_open_angle() { return literal(0, "<"); }
-int k_digit(int end) { return one_of(end, "0123456789"); }
-int m_bad_brace() { return run_of(none_of(literal(0, "{"), "0123456789\r\n"), is_brace_text, 0); }
-int m_dollar() { return literal(0, "$"); }
-int k_dollar_end(int end) { return one_of(end, " \t\r\n"); }
-int m_blanks_code_open() { return literal(blanks(0), "%{"); }
-int m_blanks_bar() { return rest_eol_or_end(literal(blanks(0), "|")); }
-int m_opt_blanks() { return opt_blanks(0); }
-int k_eol(int end) { return eol(end); }
-int m_eof_rule() { return literal(0, "<<eof>>"); }
-int m_rules_end() { return rest(literal(0, "%%")); }
-int m_class_text() {
-  int end = class_member(literal(0, "["));
-  for (int next = class_member(end); next != NO_MATCH; next = class_member(end)) end = next;
-  return literal(end, "]");
+int m_blank_line(SpecScanner& sc) { return eol(sc, opt_blanks(sc, 0)); }
+int m_header_open(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%header{")); }
+int m_code_open(SpecScanner& sc) { return literal(sc, 0, "%{"); }
+int m_open_angle(SpecScanner& sc) { return literal(sc, 0, "<"); }
+int k_digit(SpecScanner& sc, int end) { return one_of(sc, end, "0123456789"); }
+int m_bad_brace(SpecScanner& sc) {
+  return run_of(sc, none_of(sc, literal(sc, 0, "{"), "0123456789\r\n"), is_brace_text, 0);
 }
-int m_name_reference() { return literal(ident(literal(0, "{")), "}"); }
-int m_operator() { return one_of(0, "/|*+?.()"); }
+int m_dollar(SpecScanner& sc) { return literal(sc, 0, "$"); }
+int k_dollar_end(SpecScanner& sc, int end) { return one_of(sc, end, " \t\r\n"); }
+int m_blanks_code_open(SpecScanner& sc) { return literal(sc, blanks(sc, 0), "%{"); }
+int m_blanks_bar(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, blanks(sc, 0), "|")); }
+int m_opt_blanks(SpecScanner& sc) { return opt_blanks(sc, 0); }
+int k_eol(SpecScanner& sc, int end) { return eol(sc, end); }
+int m_eof_rule(SpecScanner& sc) { return literal(sc, 0, "<<eof>>"); }
+int m_rules_end(SpecScanner& sc) { return rest(sc, literal(sc, 0, "%%")); }
+int m_class_text(SpecScanner& sc) {
+  int end = class_member(sc, literal(sc, 0, "["));
+  for (int next = class_member(sc, end); next != NO_MATCH; next = class_member(sc, end)) end = next;
+  return literal(sc, end, "]");
+}
+int m_name_reference(SpecScanner& sc) { return literal(sc, ident(sc, literal(sc, 0, "{")), "}"); }
+int m_operator(SpecScanner& sc) { return one_of(sc, 0, "/|*+?.()"); }
 
 const Row RULES_ROWS[] = {
     {AT_LINE_START, m_blank_line, nullptr, count_only},
@@ -241,19 +250,20 @@ const Row RULES_ROWS[] = {
 
 // ---- COND_LIST and AFTER_COND_LIST
 
-int close_condition_list_before_caret(const unsigned char*, int) {
-  mode = AFTER_COND_LIST;
+int close_condition_list_before_caret(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = AFTER_COND_LIST;
   return '>';
 }
-int condition_name(const unsigned char* text, int length) {
-  if (!store_name(text, length)) report_syntax_error("name too long");
+int condition_name(ReadContext& ctx, const unsigned char* text, int length) {
+  if (!store_name(ctx.reader.scanner, text, length))
+    report_syntax_error(ctx.reader, ctx.diag, "name too long");
   return TOK_NAME;
 }
-int bad_condition_name(const unsigned char*, int) {
-  report_syntax_error("bad start condition name");
+int bad_condition_name(ReadContext& ctx, const unsigned char*, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "bad start condition name");
   return NO_TOKEN;
 }
-int k_caret(int end) { return literal(end, "^"); }
+int k_caret(SpecScanner& sc, int end) { return literal(sc, end, "^"); }
 
 // No row takes a line end: a list broken by one jams the scanner.
 const Row COND_LIST_ROWS[] = {
@@ -273,31 +283,31 @@ const Row AFTER_COND_LIST_ROWS[] = {
 constexpr int MAX_COUNT_DIGITS = 9;  // every such number fits an int
 
 // A number too long for an int is refused; the count then reads as 1.
-int count_number(const unsigned char* text, int length) {
+int count_number(ReadContext& ctx, const unsigned char* text, int length) {
   while (length > 1 && text[0] == '0') ++text, --length;
   if (length > MAX_COUNT_DIGITS) {
-    report_syntax_error("repeat count too large");
-    token_value = 1;
+    report_syntax_error(ctx.reader, ctx.diag, "repeat count too large");
+    ctx.reader.scanner.token_value = 1;
     return TOK_NUMBER;
   }
   char number[MAX_COUNT_DIGITS + 1];
   memcpy(number, text, static_cast<size_t>(length));
   number[length] = '\0';
-  token_value = parse_decimal(number);
+  ctx.reader.scanner.token_value = parse_decimal(number);
   return TOK_NUMBER;
 }
-int bad_count_char(const unsigned char*, int) {
-  report_syntax_error("bad character inside {}'s");
-  mode = RULES;
+int bad_count_char(ReadContext& ctx, const unsigned char*, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "bad character inside {}'s");
+  ctx.reader.scanner.mode = RULES;
   return '}';
 }
-int count_line_broken(const unsigned char* text, int length) {
-  report_syntax_error("missing }");
-  mode = RULES;
-  count_line_end(text, length);
+int count_line_broken(ReadContext& ctx, const unsigned char* text, int length) {
+  report_syntax_error(ctx.reader, ctx.diag, "missing }");
+  ctx.reader.scanner.mode = RULES;
+  count_line_end(ctx.reader.position, text, length);
   return '}';
 }
-int m_digits() { return digits(0); }
+int m_digits(SpecScanner& sc) { return digits(sc, 0); }
 
 const Row REPEAT_COUNT_ROWS[] = {
     {0, m_digits, nullptr, count_number},       {0, m_comma, nullptr, operator_token},
@@ -305,15 +315,15 @@ const Row REPEAT_COUNT_ROWS[] = {
     {0, m_eol, nullptr, count_line_broken},
 };
 
-int bad_name_in_braces(const unsigned char*, int) {
-  report_syntax_error("bad name in {}'s");
-  mode = RULES;
+int bad_name_in_braces(ReadContext& ctx, const unsigned char*, int) {
+  report_syntax_error(ctx.reader, ctx.diag, "bad name in {}'s");
+  ctx.reader.scanner.mode = RULES;
   return NO_TOKEN;
 }
-int bad_brace_line_end(const unsigned char* text, int length) {
-  report_syntax_error("missing }");
-  count_line_end(text, length);
-  mode = RULES;
+int bad_brace_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  report_syntax_error(ctx.reader, ctx.diag, "missing }");
+  count_line_end(ctx.reader.position, text, length);
+  ctx.reader.scanner.mode = RULES;
   return NO_TOKEN;
 }
 
@@ -324,13 +334,13 @@ const Row BAD_BRACE_ROWS[] = {
 
 // ---- QUOTED
 
-int missing_quote(const unsigned char* text, int length) {
-  report_syntax_error("missing quote");
-  mode = RULES;
-  count_line_end(text, length);
+int missing_quote(ReadContext& ctx, const unsigned char* text, int length) {
+  report_syntax_error(ctx.reader, ctx.diag, "missing quote");
+  ctx.reader.scanner.mode = RULES;
+  count_line_end(ctx.reader.position, text, length);
   return '"';
 }
-int m_quoted_char() { return none_of(0, "\"\r\n"); }
+int m_quoted_char(SpecScanner& sc) { return none_of(sc, 0, "\"\r\n"); }
 
 const Row QUOTED_ROWS[] = {
     {0, m_quoted_char, nullptr, char_token},
@@ -341,22 +351,22 @@ const Row QUOTED_ROWS[] = {
 
 // ---- CLASS_START and CLASS_BODY: the members of a class, one token each.
 
-int class_caret(const unsigned char*, int) {
-  mode = CLASS_BODY;
+int class_caret(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = CLASS_BODY;
   return '^';
 }
-int first_member(const unsigned char* text, int length) {
-  mode = CLASS_BODY;
-  return char_token(text, length);
+int first_member(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.mode = CLASS_BODY;
+  return char_token(ctx, text, length);
 }
-int first_member_escape(const unsigned char* text, int length) {
-  mode = CLASS_BODY;
-  return escape_token(text, length);
+int first_member_escape(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.mode = CLASS_BODY;
+  return escape_token(ctx, text, length);
 }
-int k_not_dash(int end) { return none_of(end, "-\r\n"); }
-int k_dash(int end) { return literal(end, "-"); }
-int k_not_close(int end) { return none_of(end, "]\r\n"); }
-int m_member_char() { return none_of(0, "]\r\n"); }
+int k_not_dash(SpecScanner& sc, int end) { return none_of(sc, end, "-\r\n"); }
+int k_dash(SpecScanner& sc, int end) { return literal(sc, end, "-"); }
+int k_not_close(SpecScanner& sc, int end) { return none_of(sc, end, "]\r\n"); }
+int m_member_char(SpecScanner& sc) { return none_of(sc, 0, "]\r\n"); }
 
 const Row CLASS_START_ROWS[] = {
     {0, m_caret, k_not_dash, class_caret},       {0, m_caret, k_dash, operator_token},
@@ -373,31 +383,31 @@ const Row CLASS_BODY_ROWS[] = {
 
 // ---- ACTION_TEXT and the comments and strings inside actions
 
-int open_action_brace(const unsigned char* text, int length) {
-  ++brace_depth;
-  return copy_action(text, length);
+int open_action_brace(ReadContext& ctx, const unsigned char* text, int length) {
+  ++ctx.reader.scanner.brace_depth;
+  return copy_action(ctx, text, length);
 }
-int close_action_brace(const unsigned char* text, int length) {
-  --brace_depth;
-  return copy_action(text, length);
+int close_action_brace(ReadContext& ctx, const unsigned char* text, int length) {
+  --ctx.reader.scanner.brace_depth;
+  return copy_action(ctx, text, length);
 }
-int enter_action_comment(const unsigned char* text, int length) {
-  mode = IN_ACTION_COMMENT;
-  return copy_action(text, length);
+int enter_action_comment(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.mode = IN_ACTION_COMMENT;
+  return copy_action(ctx, text, length);
 }
-int enter_action_string(const unsigned char* text, int length) {
-  mode = IN_ACTION_STRING;
-  return copy_action(text, length);
+int enter_action_string(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.mode = IN_ACTION_STRING;
+  return copy_action(ctx, text, length);
 }
-int back_to_action(const unsigned char* text, int length) {
-  mode = ACTION_TEXT;
-  return copy_action(text, length);
+int back_to_action(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.scanner.mode = ACTION_TEXT;
+  return copy_action(ctx, text, length);
 }
-int action_line_end(const unsigned char* text, int length) {
-  copy_action_line_end(text, length);
-  if (brace_depth == 0) {
-    write_action("\tYY_BREAK\n");
-    mode = RULES;
+int action_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_action_line_end(ctx, text, length);
+  if (ctx.reader.scanner.brace_depth == 0) {
+    write_action(ctx, "\tYY_BREAK\n");
+    ctx.reader.scanner.mode = RULES;
   }
   return NO_TOKEN;
 }
@@ -410,18 +420,18 @@ bool is_char_literal_text(int c) { return is_line_text(c) && c != '\'' && c != '
 bool is_comment_text(int c) { return is_line_text(c) && c != '*'; }
 bool is_string_text(int c) { return is_line_text(c) && c != '"' && c != '\\'; }
 
-int m_plain_action_text() { return run_of(0, is_plain_action_text, 1); }
-int m_line_comment() { return rest(literal(0, "//")); }
-int m_comment_open() { return literal(0, "/*"); }
-int m_char_literal() {
-  int end = literal(0, "'");
+int m_plain_action_text(SpecScanner& sc) { return run_of(sc, 0, is_plain_action_text, 1); }
+int m_line_comment(SpecScanner& sc) { return rest(sc, literal(sc, 0, "//")); }
+int m_comment_open(SpecScanner& sc) { return literal(sc, 0, "/*"); }
+int m_char_literal(SpecScanner& sc) {
+  int end = literal(sc, 0, "'");
   for (;;) {
-    int next = run_of(end, is_char_literal_text, 1);
-    if (next == NO_MATCH) next = any(literal(end, "\\"));
+    int next = run_of(sc, end, is_char_literal_text, 1);
+    if (next == NO_MATCH) next = any(sc, literal(sc, end, "\\"));
     if (next == NO_MATCH) break;
     end = next;
   }
-  return literal(end, "'");
+  return literal(sc, end, "'");
 }
 
 const Row ACTION_TEXT_ROWS[] = {
@@ -439,9 +449,9 @@ const Row ACTION_TEXT_ROWS[] = {
     {0, m_any, nullptr, copy_action},
 };
 
-int m_comment_close() { return literal(0, "*/"); }
-int m_comment_text() { return run_of(0, is_comment_text, 1); }
-int m_star() { return literal(0, "*"); }
+int m_comment_close(SpecScanner& sc) { return literal(sc, 0, "*/"); }
+int m_comment_text(SpecScanner& sc) { return run_of(sc, 0, is_comment_text, 1); }
+int m_star(SpecScanner& sc) { return literal(sc, 0, "*"); }
 
 const Row IN_ACTION_COMMENT_ROWS[] = {
     {0, m_comment_close, nullptr, back_to_action},
@@ -451,8 +461,8 @@ const Row IN_ACTION_COMMENT_ROWS[] = {
     {0, m_any, nullptr, copy_action},
 };
 
-int m_string_text() { return run_of(0, is_string_text, 1); }
-int m_escaped_char() { return any(literal(0, "\\")); }
+int m_string_text(SpecScanner& sc) { return run_of(sc, 0, is_string_text, 1); }
+int m_escaped_char(SpecScanner& sc) { return any(sc, literal(sc, 0, "\\")); }
 
 const Row IN_ACTION_STRING_ROWS[] = {
     {SPLITTABLE, m_string_text, nullptr, copy_action},
@@ -467,20 +477,21 @@ const Row IN_ACTION_STRING_ROWS[] = {
 // break; a block on lines of its own ends without it, an indented line at its
 // own line end, a "%{" block at the line of its "%}".
 
-int close_rule_code(const unsigned char*, int) {
-  brace_depth = 0;
+int close_rule_code(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.brace_depth = 0;
   return NO_TOKEN;
 }
-int rule_code_line_end(const unsigned char* text, int length) {
-  copy_action_line_end(text, length);
-  if (brace_depth == 0 || (in_rule_code_block && code_is_indented)) {
-    if (!in_rule_code_block) write_action("\tYY_BREAK\n");
-    in_rule_code_block = 0;
-    mode = RULES;
+int rule_code_line_end(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_action_line_end(ctx, text, length);
+  SpecScanner& sc = ctx.reader.scanner;
+  if (sc.brace_depth == 0 || (sc.in_rule_code_block && sc.code_is_indented)) {
+    if (!sc.in_rule_code_block) write_action(ctx, "\tYY_BREAK\n");
+    sc.in_rule_code_block = 0;
+    sc.mode = RULES;
   }
   return NO_TOKEN;
 }
-int m_code_close() { return rest(literal(opt_blanks(0), "%}")); }
+int m_code_close(SpecScanner& sc) { return rest(sc, literal(sc, opt_blanks(sc, 0), "%}")); }
 
 const Row RULE_CODE_BLOCK_ROWS[] = {
     {0, m_code_close, nullptr, close_rule_code},     {0, m_reject, nullptr, action_reject},
@@ -491,17 +502,17 @@ const Row RULE_CODE_BLOCK_ROWS[] = {
 
 // ---- USER_CODE: the rest of the input, unchanged, to the code output.
 
-int copy_user_code(const unsigned char* text, int length) {
-  copy_to(code_output(), text, length);
+int copy_user_text(ReadContext& ctx, const unsigned char* text, int length) {
+  copy_to(code_output(ctx.outputs), text, length);
   return NO_TOKEN;
 }
-int m_user_line() {
-  int end = rest(0);
-  return peek(end) == '\n' ? end + 1 : end;
+int m_user_line(SpecScanner& sc) {
+  int end = rest(sc, 0);
+  return peek(sc, end) == '\n' ? end + 1 : end;
 }
 
 const Row USER_CODE_ROWS[] = {
-    {SPLITTABLE, m_user_line, nullptr, copy_user_code},
+    {SPLITTABLE, m_user_line, nullptr, copy_user_text},
 };
 
 template <int N>
@@ -516,8 +527,8 @@ namespace spec_scan {
 // The files are read as one specification, but the look at the next line
 // that ends the preamble cannot reach into the next file; so it is made here
 // when a further file begins.
-void end_prolog_before(int c) {
-  if (is_rule_start(c)) prolog_end(nullptr, 0);
+void end_prolog_before(ReadContext& context, int c) {
+  if (is_rule_start(c)) prolog_end(context, nullptr, 0);
 }
 
 ModeTable rules_mode_table(ScanMode m) {

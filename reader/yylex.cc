@@ -1,14 +1,11 @@
 // The token reader between the specification scanner and the grammar: it
 // turns the end of the input into the tokens the grammar expects for the
-// section it ended in, and with -T traces every token on the error stream.
-// Interface: read_token, spec_token_source.
+// section it ended in, and with -T traces every token on the message stream.
+// Its state is the reader's TokenReader. Interface: read_token.
 #include <cstring>
 
 #include "gormdefs.h"
-
-int (*spec_token_source)() = next_spec_token;
-int input_exhausted = 0;
-int trace_at_rule_start = 0;
+#include "reader/reader.h"
 
 namespace {
 
@@ -20,14 +17,15 @@ bool is_operator_char(int c) { return c > 0 && c < 128 && strchr(OPERATOR_CHARS,
 
 // The end of section 2 and the end of input both end the grammar's input; an
 // end inside the definitions section first supplies the missing "%%".
-int settle_end_of_input() {
-  input_exhausted = 1;
-  if (section_number == 1) {
-    report_syntax_error("premature EOF");
-    section_number = 2;
+int settle_end_of_input(ReadContext& ctx) {
+  ctx.reader.tokens.input_exhausted = 1;
+  SpecPosition& position = ctx.reader.position;
+  if (position.section_number == 1) {
+    report_syntax_error(ctx.reader, ctx.diag, "premature EOF");
+    position.section_number = 2;
     return TOK_SECTION_END;
   }
-  section_number = 3;
+  position.section_number = 3;
   return 0;
 }
 
@@ -41,26 +39,30 @@ void trace_char_value(FILE* out, int c) {
 }
 
 // Writes one token in a form close to the specification text.
-void trace_token(int t) {
-  FILE* out = error_stream;
-  if (trace_at_rule_start) {
-    fprintf(out, "%d\t", rule_count + 1);
-    trace_at_rule_start = 0;
+void trace_token(ReadContext& ctx, int t) {
+  FILE* out = ctx.diag.stream;
+  TokenReader& tokens = ctx.reader.tokens;
+  const SpecScanner& scanner = ctx.reader.scanner;
+  int token_value = scanner.token_value;
+  if (tokens.trace_at_rule_start) {
+    fprintf(out, "%d\t", ctx.machines.rules.rule_count + 1);
+    tokens.trace_at_rule_start = 0;
   }
+  int section_number = ctx.reader.position.section_number;
   switch (t) {
     case '\n':
       fputc('\n', out);
-      if (section_number == 2) trace_at_rule_start = 1;
+      if (section_number == 2) tokens.trace_at_rule_start = 1;
       return;
     case 0: fputs("End Marker", out); return;
     case TOK_SECTION_END:
       fputs("%%\n", out);  // the section line as the specification has it
-      if (section_number == 2) trace_at_rule_start = 1;
+      if (section_number == 2) tokens.trace_at_rule_start = 1;
       return;
     case TOK_INCLUSIVE_DECL: fputs("%s", out); return;
     case TOK_EXCLUSIVE_DECL: fputs("%x", out); return;
     case TOK_BLANKS: fputc(' ', out); return;
-    case TOK_NAME: fprintf(out, "'%s'", token_name_text); return;
+    case TOK_NAME: fprintf(out, "'%s'", scanner.token_name_text); return;
     case TOK_CHAR: trace_char_value(out, token_value); return;
     case TOK_NUMBER: fprintf(out, "%d", token_value); return;
     case TOK_CACHED_CLASS: fprintf(out, "[%d]", token_value); return;
@@ -75,16 +77,10 @@ void trace_token(int t) {
 
 }  // namespace
 
-int read_token() {
-  int t = input_exhausted ? -1 : spec_token_source();
-  if (t == -1 || t == 0) t = settle_end_of_input();
-  if (options.opt_trace) trace_token(t);
+int read_token(ReadContext& ctx) {
+  TokenReader& tokens = ctx.reader.tokens;
+  int t = tokens.input_exhausted ? -1 : tokens.token_source(ctx);
+  if (t == -1 || t == 0) t = settle_end_of_input(ctx);
+  if (ctx.command_line.opt_trace) trace_token(ctx, t);
   return t;
-}
-
-// The token reader as before a run: reading from the specification scanner.
-void reset_token_reader() {
-  spec_token_source = next_spec_token;
-  input_exhausted = 0;
-  trace_at_rule_start = 0;
 }

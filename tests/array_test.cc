@@ -8,31 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "gormdefs.h"
 #include "capture.h"
+#include "writer/writer.h"
 
 namespace {
 
 class ArrayTest : public ::testing::Test {
  protected:
   Capture code;
+  ArrayWriter arrays;  // a fresh writer at the start of a line and a group
 
-  void SetUp() override {
-    invoked_name = "gorm";
-    error_stream = stderr;
-    CHAR_SET_SIZE = 256;
-    options = GeneratorOptions{};
-    files = OutputFiles{};
-    files.code_file = code.stream;
-    entries_on_line = 0;
-    lines_in_group = 0;
-  }
-  void TearDown() override { files = OutputFiles{}; }
+  void SetUp() override { arrays.out = code.stream; }
 
   // The text of one array: `values` written element by element, then closed.
   std::string array_of(const std::vector<int>& values) {
-    for (int v : values) emit_entry(v);
-    end_table();
+    for (int v : values) emit_entry(arrays, v);
+    end_table(arrays);
     return code.text();
   }
 };
@@ -67,12 +58,12 @@ TEST_F(ArrayTest, ElementLayout) {
   };
   for (const Case& c : cases) {
     Capture out;
-    files.code_file = out.stream;
-    for (int v : c.values) emit_entry(v);
-    end_table();
+    arrays.out = out.stream;
+    for (int v : c.values) emit_entry(arrays, v);
+    end_table(arrays);
     EXPECT_EQ(out.text(), c.expected) << c.name;
-    EXPECT_EQ(entries_on_line, 0) << c.name;
-    EXPECT_EQ(lines_in_group, 0) << c.name;
+    EXPECT_EQ(arrays.entries_on_line, 0) << c.name;
+    EXPECT_EQ(arrays.lines_in_group, 0) << c.name;
   }
 }
 
@@ -97,10 +88,10 @@ TEST_F(ArrayTest, ArrayEndingOnTheTenthLine) {
 // The group count starts again with every array: five lines and then six
 // make no blank line.
 TEST_F(ArrayTest, GroupCountRestartsWithEachArray) {
-  for (int v = 0; v < 50; ++v) emit_entry(7);
-  end_table();
-  for (int v = 0; v < 60; ++v) emit_entry(7);
-  end_table();
+  for (int v = 0; v < 50; ++v) emit_entry(arrays, 7);
+  end_table(arrays);
+  for (int v = 0; v < 60; ++v) emit_entry(arrays, 7);
+  end_table(arrays);
   std::string expected;
   for (int line = 1; line <= 5; ++line) expected += sevens_line(line < 5);
   expected += "    } ;\n\n";
@@ -110,10 +101,10 @@ TEST_F(ArrayTest, GroupCountRestartsWithEachArray) {
 }
 
 TEST_F(ArrayTest, FlushEndsTheLineOnly) {
-  emit_entry(1);
-  flush_entries_line();
-  emit_entry(2);
-  end_table();
+  emit_entry(arrays, 1);
+  flush_entries_line(arrays);
+  emit_entry(arrays, 2);
+  end_table(arrays);
   EXPECT_EQ(code.text(), "        1\n        2\n    } ;\n\n");
 }
 
@@ -122,18 +113,18 @@ TEST_F(ArrayTest, FlushEndsTheLineOnly) {
 TEST_F(ArrayTest, TransitionPairLayout) {
   const std::string pair = "      1,     2,";
   const std::string line = pair + pair + pair + pair + pair + "\n";
-  for (int i = 0; i < 5 * 21 + 2; ++i) emit_transition_pair(1, 2);
+  for (int i = 0; i < 5 * 21 + 2; ++i) emit_transition_pair(arrays, 1, 2);
   std::string expected;
   for (int n = 1; n <= 21; ++n) expected += line + (n % 10 == 0 ? "\n" : "");
   expected += "      1,     2,      1,     2,";
   EXPECT_EQ(code.text(), expected);
-  EXPECT_EQ(entries_on_line, 30);
-  EXPECT_EQ(lines_in_group, 21);
+  EXPECT_EQ(arrays.entries_on_line, 30);
+  EXPECT_EQ(arrays.lines_in_group, 21);
 }
 
 TEST_F(ArrayTest, PairValuesWiderThanTheirColumns) {
-  emit_transition_pair(-2, 123456);
-  emit_transition_pair(12345678, -7);
+  emit_transition_pair(arrays, -2, 123456);
+  emit_transition_pair(arrays, 12345678, -7);
   EXPECT_EQ(code.text(), "     -2, 123456,12345678,    -7,");
 }
 
@@ -196,13 +187,13 @@ TEST_F(ArrayTest, HeaderTexts) {
 // Rows of width 3: the end-of-buffer column and classes 1 and 2. State 3 is
 // the end-of-buffer state; a missing move reads as minus the row's state.
 TEST_F(ArrayTest, FullTransitionTable) {
-  end_buffer_state = 3;
-  begin_full_table(3);
+  const int end_buffer_state = 3;
+  begin_full_table(arrays, 3);
   int row1[] = {0, 2, 0};
   int row3[] = {0, 0, 0};
-  emit_full_table_row(row1, 1, 3);
-  emit_full_table_row(row3, 3, 3);
-  end_table();
+  emit_full_table_row(arrays, row1, 1, 3, end_buffer_state);
+  emit_full_table_row(arrays, row3, 3, 3, end_buffer_state);
+  end_table(arrays);
   EXPECT_EQ(code.text(),
             "static short int yy_nxt[][3] =\n    {\n"
             "        0,    0,    0,\n\n"
@@ -214,11 +205,11 @@ TEST_F(ArrayTest, FullTransitionTable) {
 // A row wider than a line wraps like any array, and the next row still
 // starts after a blank line.
 TEST_F(ArrayTest, FullTableRowsWiderThanALine) {
-  end_buffer_state = 5;
-  begin_full_table(12);
+  const int end_buffer_state = 5;
+  begin_full_table(arrays, 12);
   int row[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-  emit_full_table_row(row, 2, 12);
-  end_table();
+  emit_full_table_row(arrays, row, 2, 12, end_buffer_state);
+  end_table(arrays);
   EXPECT_EQ(code.text(),
             "static short int yy_nxt[][12] =\n    {\n"
             "        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,\n"

@@ -1,103 +1,164 @@
 // Unit tests of the DFA stage: the closure, the state lookup, the follow sets
-// and symbol groups on hand-made NFAs, and whole constructions from rule
+// and symbol groups on hand-made NFAs, whole constructions from rule
 // machines built as the grammar builds them, compared as the trace dump, the
-// full transition table, the accepting data and the backtracking report.
+// full transition table, the accepting data and the backtracking report, and
+// the finishing steps after the construction.
+#include "dfa/dfa.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "gormdefs.h"
 #include "capture.h"
+#include "compress/compress.h"
+#include "driver/misc.h"
+#include "driver/report.h"
+#include "gormdefs.h"
+#include "writer/writer.h"
 
 namespace {
 
-// ------------------------------------------------------------ building rules
-
-int chr(int c) { return new_nfa_state(c); }
-
-// "abc" as a chain of character states.
-int seq(const char* text) {
-  int m = 0;
-  for (const char* p = text; *p; ++p) m = concat_machines(m, chr(static_cast<unsigned char>(*p)));
-  return m;
+// What the run's entry point writes for the failure that `call` throws (see
+// driver/report.h), or "returned" when it throws none.
+template <typename Call>
+std::string reported(Call call) {
+  try {
+    call();
+  } catch (const RunFailure& failure) {
+    switch (failure.kind) {
+      case RunFailure::USER_ERROR: return "gorm: " + failure.message + "\n";
+      case RunFailure::FATAL_ERROR: return "gorm: fatal internal error, " + failure.message + "\n";
+      case RunFailure::SCANNER_FATAL: return failure.message + "\n";
+    }
+  }
+  return "returned";
 }
 
-// A class state on the given members (ascending, NUL last), refining the
-// equivalence classes as the grammar does when it finishes a class.
-int cls(std::initializer_list<int> members, bool negated = false) {
-  int k = new_class();
-  for (int c : members) add_to_class(k, c);
-  if (negated) negate_class(k);
-  if (options.opt_equiv_classes)
-    update_ecs_for_class(class_pool + class_start[k], class_length[k], ec_next, ec_prev,
-                         CHAR_SET_SIZE, CHAR_SET_SIZE);
-  return new_nfa_state(-k);
-}
-
-int alt(int first, int second) { return make_alternation(first, second); }
-
-// The DFA's symbol of character c.
-int symbol_of(int c) { return std::abs(ec_prev[c]); }
+// Every store a construction reads or writes, made fresh for each case.
+struct Stores {
+  Machines machines;
+  StartConditionTable conditions;
+  Switches switches;
+  Diagnostics diag;
+  DfaStore dfa;
+  TableStore tables;
+  ArrayWriter arrays;
+  DfaInputs in{machines.nfa,   machines.classes, machines.ecs, conditions,
+               machines.rules, switches,         diag,         nullptr};
+};
 
 class DfaTest : public ::testing::Test {
  protected:
   Capture errors, code, report;
+  std::unique_ptr<Stores> stores;
 
+  // Fresh stores; a test that tries several cases calls it for each.
   void SetUp() override {
-    invoked_name = "gorm";
-    error_stream = errors.stream;
-    CHAR_SET_SIZE = 256;
-    options = GeneratorOptions{};
-    files = OutputFiles{};
-    files.code_file = code.stream;
-    files.backtrack_file = report.stream;
-    input_file_name = "rules.l";
-  }
-  void TearDown() override {
-    error_stream = stderr;
-    files = OutputFiles{};
+    stores = std::make_unique<Stores>();
+    stores->diag.stream = errors.stream;
+    stores->arrays.out = code.stream;
+    stores->in.backtrack_file = report.stream;
   }
 
-  // Starts the rules with INITIAL declared, under the options set so far.
+  NfaStore& nfa() { return stores->machines.nfa; }
+  EquivalenceClasses& ecs() { return stores->machines.ecs; }
+  CharClassTable& classes() { return stores->machines.classes; }
+  RuleTable& rules() { return stores->machines.rules; }
+  StartConditionTable& conditions() { return stores->conditions; }
+  Switches& options() { return stores->switches; }
+  DfaStore& dfa() { return stores->dfa; }
+  DfaInputs& in() { return stores->in; }
+
+  // ---------------------------------------------------------- building rules
+
+  // A state on character c; with classes on it sets c apart, as the reader
+  // does for every single character of a pattern.
+  int chr(int c) {
+    int s = new_nfa_state(nfa(), c);
+    if (options().opt_equiv_classes && c >= 0 && c < CHAR_SET_SIZE)
+      update_ecs_for_char(c == 0 ? CHAR_SET_SIZE : c, ecs().ec_next, ecs().ec_prev);
+    return s;
+  }
+
+  // "abc" as a chain of character states.
+  int seq(const char* text) {
+    int m = 0;
+    for (const char* p = text; *p; ++p) {
+      int next = chr(static_cast<unsigned char>(*p));
+      m = concat_machines(nfa(), m, next);
+    }
+    return m;
+  }
+
+  // A class state on the given members (ascending, NUL last), refining the
+  // equivalence classes as the grammar does when it finishes a class.
+  int cls(std::initializer_list<int> members, bool negated = false) {
+    int k = new_class(classes());
+    for (int c : members) add_to_class(classes(), k, c);
+    if (negated) negate_class(classes(), k);
+    if (options().opt_equiv_classes)
+      update_ecs_for_class(classes().class_pool + classes().class_start[k],
+                           classes().class_length[k], ecs().ec_next, ecs().ec_prev, CHAR_SET_SIZE,
+                           CHAR_SET_SIZE, ecs().position_marks);
+    return new_nfa_state(nfa(), -k);
+  }
+
+  int alt(int first, int second) { return make_alternation(nfa(), first, second); }
+
+  // The DFA's symbol of character c.
+  int symbol_of(int c) { return std::abs(ecs().ec_prev[c]); }
+
+  // Opens a rule as the grammar does: its states take its number.
+  int begin_rule(int line) { return nfa().current_rule = start_new_rule(rules(), line); }
+
+  // Starts the rules with INITIAL declared (start states 1 and 2 of the NFA,
+  // as the declaration makes them), under the options set so far.
   void begin_rules() {
-    link_initial_ecs();
-    allocate_tables();
-    state_count = rule_count = class_count = condition_count = dfa_count = 0;
-    array_growths = 0;
-    transition_pairs = set_words = unique_transitions = duplicate_transitions = 0;
-    hash_collisions = hash_collisions_saved = equal_dfas = accept_entries = 0;
-    backtrack_state_count = 0;
-    prototype_count = single_top = proto_head = 0;
-    proto_tail = 1;
-    entries_on_line = lines_in_group = 0;
-    translation_table = nullptr;
-    current_state_kind = STATE_NORMAL;
-    nul_target = nullptr;
-    // Earlier tests declared INITIAL already; the repeated name is harmless.
-    Capture ignored;
-    error_stream = ignored.stream;
-    declare_start_condition("INITIAL", 0);
-    error_stream = errors.stream;
+    link_initial_ecs(ecs(), options().opt_equiv_classes != 0);
+    StartConditionTable& table = conditions();
+    table.condition_count = 1;
+    table.condition_name[1] = copy_string("INITIAL");
+    table.start_machine[1] = new_nfa_state(nfa(), EPSILON_SYMBOL);
+    table.bol_start_machine[1] = new_nfa_state(nfa(), EPSILON_SYMBOL);
+    table.is_exclusive[1] = table.has_eof_rule[1] = 0;
   }
 
   // A rule on `line` whose pattern `build` makes, joined to INITIAL.
   void rule(int line, const std::function<int()>& build) {
-    input_line_number = line;
-    start_new_rule();
+    int r = begin_rule(line);
     int m = build();
-    add_accepting_rule(m, rule_count);
-    start_machine[1] = make_branch(start_machine[1], m);
+    add_accepting_rule(nfa(), m, r);
+    conditions().start_machine[1] = make_branch(nfa(), conditions().start_machine[1], m);
   }
 
+  void finish_classes() {
+    finish_equivalence_classes(ecs(), classes(), options().opt_equiv_classes != 0);
+  }
+
+  // The construction alone: the stores as it leaves them, before finish_dfa.
   void build() {
-    finish_equivalence_classes();
-    build_dfa();
+    finish_classes();
+    construct_dfa(in(), dfa(), stores->tables, stores->arrays);
+  }
+
+  // A DFA state made of one NFA state for each of the given rule lines.
+  int state_with_rule_lines(const std::vector<int>& lines) {
+    std::vector<int> set{0};
+    for (int line : lines) {
+      begin_rule(line);
+      set.push_back(chr('a'));
+    }
+    int accepts[1] = {0};
+    int state = 0;
+    snstods(dfa(), in(), set.data(), static_cast<int>(lines.size()), accepts, 0, 0, state);
+    return state;
   }
 
   std::string dfa_dump() {
@@ -113,71 +174,74 @@ using DfaClosure = DfaTest;
 
 TEST_F(DfaClosure, KeepsIncomingStatesAndStoresOnlyAcceptingOrMovingStates) {
   begin_rules();
-  int e1 = new_nfa_state(EPSILON_SYMBOL);   // 3: -> 4, 5
-  int e2 = new_nfa_state(EPSILON_SYMBOL);   // 4: -> 6 (walked through, not stored)
-  int a = chr('a');                         // 5
-  int acc = new_nfa_state(EPSILON_SYMBOL);  // 6: accepts 7
-  int b = chr('b');                         // 7
-  mkxtion(e1, e2);
-  mkxtion(e1, a);
-  mkxtion(e2, acc);
-  mkxtion(acc, b);
-  mkxtion(b, e1);  // a loop back, which the marks must cut
-  accept_number[acc] = 7;
-  accept_number[b] = 9;
+  int e1 = new_nfa_state(nfa(), EPSILON_SYMBOL);   // 3: -> 4, 5
+  int e2 = new_nfa_state(nfa(), EPSILON_SYMBOL);   // 4: -> 6 (walked through, not stored)
+  int a = chr('a');                                // 5
+  int acc = new_nfa_state(nfa(), EPSILON_SYMBOL);  // 6: accepts 7
+  int b = chr('b');                                // 7
+  mkxtion(nfa(), e1, e2);
+  mkxtion(nfa(), e1, a);
+  mkxtion(nfa(), e2, acc);
+  mkxtion(nfa(), acc, b);
+  mkxtion(nfa(), b, e1);  // a loop back, which the marks must cut
+  nfa().accept_number[acc] = 7;
+  nfa().accept_number[b] = 9;
 
-  int* set = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
-  int* accepts = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  int* set = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
+  int* accepts = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
   set[1] = e1;
   set[2] = b;
   set[3] = b;  // a follow set may list a state twice; both copies stay
   int n = 3, nacc = -1, hash = -1;
-  set = epsclosure(set, n, accepts, nacc, hash);
+  set = epsclosure(dfa(), nfa(), set, n, accepts, nacc, hash);
 
   EXPECT_EQ(std::vector<int>({e1, b, b, a, acc}), std::vector<int>(set + 1, set + n + 1));
   EXPECT_EQ(std::vector<int>({9, 9, 7}), std::vector<int>(accepts + 1, accepts + nacc + 1));
   EXPECT_EQ(e1 + b + b + a + acc, hash);
   // Every mark is gone again.
-  EXPECT_EQ(e2, out1[e1]);
-  EXPECT_EQ(acc, out1[e2]);
-  EXPECT_EQ(b, out1[acc]);
-  EXPECT_EQ(e1, out1[b]);
-  EXPECT_EQ(0, out1[a]);
+  EXPECT_EQ(e2, nfa().out1[e1]);
+  EXPECT_EQ(acc, nfa().out1[e2]);
+  EXPECT_EQ(b, nfa().out1[acc]);
+  EXPECT_EQ(e1, nfa().out1[b]);
+  EXPECT_EQ(0, nfa().out1[a]);
+  release_tables(set, accepts);
 }
 
 TEST_F(DfaClosure, GrowsTheWorkSetPastItsCapacity) {
   begin_rules();
-  int head = new_nfa_state(EPSILON_SYMBOL);
+  int head = new_nfa_state(nfa(), EPSILON_SYMBOL);
   int tail = head;
   for (int i = 0; i < 800; ++i) {  // a chain of 800 branches, each to its own character
-    int e = new_nfa_state(EPSILON_SYMBOL);
-    mkxtion(tail, e);
-    mkxtion(e, chr('a'));
+    int e = new_nfa_state(nfa(), EPSILON_SYMBOL);
+    mkxtion(nfa(), tail, e);
+    mkxtion(nfa(), e, chr('a'));
     tail = e;
   }
-  int growths = array_growths;
-  int* set = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
-  int* accepts = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  int growths = dfa().growths;
+  int* set = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
+  int* accepts = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
   set[1] = head;
   int n = 1, nacc = 0, hash = 0;
-  set = epsclosure(set, n, accepts, nacc, hash);
+  set = epsclosure(dfa(), nfa(), set, n, accepts, nacc, hash);
   EXPECT_EQ(801, n);
-  EXPECT_EQ(2 * INITIAL_CLOSURE_CAPACITY + CLOSURE_GROWTH, closure_capacity);  // stack of 1601
-  EXPECT_EQ(growths + 2, array_growths);
-  EXPECT_EQ('a', transition_symbol[set[n]]);
+  EXPECT_EQ(2 * INITIAL_CLOSURE_CAPACITY + CLOSURE_GROWTH,
+            dfa().closure_capacity);  // stack of 1601
+  EXPECT_EQ(growths + 2, dfa().growths);
+  EXPECT_EQ('a', nfa().transition_symbol[set[n]]);
+  release_tables(set, accepts);
 }
 
 TEST_F(DfaClosure, UnmarkedStateOnTheStackIsAnInternalError) {
   begin_rules();
   int s = chr('a');
-  out1[s] = 40000;  // no real state number: the mark cannot make it negative
-  int* set = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
-  int* accepts = static_cast<int*>(allocate_array(closure_capacity, sizeof(int)));
+  nfa().out1[s] = 40000;  // no real state number: the mark cannot make it negative
+  int* set = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
+  int* accepts = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
   set[1] = s;
   int n = 1, nacc = 0, hash = 0;
-  error_stream = stderr;
-  EXPECT_EXIT(epsclosure(set, n, accepts, nacc, hash), ::testing::ExitedWithCode(1),
-              "gorm: fatal internal error, consistency check failed in epsclosure\\(\\)");
+  EXPECT_EQ("gorm: fatal internal error, consistency check failed in epsclosure()\n",
+            reported([&] { epsclosure(dfa(), nfa(), set, n, accepts, nacc, hash); }));
+  release_tables(set, accepts);
 }
 
 // ------------------------------------------------------------ state lookup
@@ -203,66 +267,68 @@ TEST_F(DfaLookup, FiltersByHashAndSizeAndComparesSortedSets) {
     set.insert(set.end(), c.set.begin(), c.set.end());
     int accepts[1] = {0};
     int state = 0;
-    int created = snstods(set.data(), static_cast<int>(c.set.size()), accepts, 0, c.hash, state);
+    int created =
+        snstods(dfa(), in(), set.data(), static_cast<int>(c.set.size()), accepts, 0, c.hash, state);
     EXPECT_EQ(c.created, created) << c.set[0];
     EXPECT_EQ(c.state, state) << c.set[0];
-    EXPECT_EQ(c.equal, equal_dfas) << c.set[0];
-    EXPECT_EQ(c.collisions, hash_collisions) << c.set[0];
-    EXPECT_EQ(c.saved, hash_collisions_saved) << c.set[0];
+    EXPECT_EQ(c.equal, dfa().equal_dfas) << c.set[0];
+    EXPECT_EQ(c.collisions, dfa().hash_collisions) << c.set[0];
+    EXPECT_EQ(c.saved, dfa().hash_collisions_saved) << c.set[0];
   }
-  EXPECT_EQ(std::vector<int>({2, 3}), std::vector<int>(nfa_set[1] + 1, nfa_set[1] + 3));
-  EXPECT_EQ(5, set_hash[3]);
-  EXPECT_EQ(1, set_size[3]);
+  EXPECT_EQ(std::vector<int>({2, 3}), std::vector<int>(dfa().nfa_set[1] + 1, dfa().nfa_set[1] + 3));
+  EXPECT_EQ(5, dfa().set_hash[3]);
+  EXPECT_EQ(1, dfa().set_size[3]);
 }
 
 TEST_F(DfaLookup, AcceptingDataWithAndWithoutReject) {
   begin_rules();
-  rule_count = 8;
+  rules().rule_count = 8;
   int set[] = {0, 1};
   int some[] = {0, 5, 3, 4};
   int state = 0;
-  snstods(set, 1, some, 3, 1, state);
-  EXPECT_EQ(3, accept[state].number);  // the rule written first wins
-  EXPECT_EQ(nullptr, accept[state].list);
+  snstods(dfa(), in(), set, 1, some, 3, 1, state);
+  EXPECT_EQ(3, dfa().accept[state].number);  // the rule written first wins
+  EXPECT_EQ(nullptr, dfa().accept[state].list);
 
-  options.uses_reject = 1;
+  options().uses_reject = 1;
   int flagged[] = {0, 2 | YY_TRAILING_HEAD_MASK, 2, 1, 2};
   set[1] = 2;
-  snstods(set, 1, flagged, 4, 2, state);
-  ASSERT_EQ(3, accept_count[state]);  // a number collected twice is kept once
+  snstods(dfa(), in(), set, 1, flagged, 4, 2, state);
+  ASSERT_EQ(3, dfa().accept_count[state]);  // a number collected twice is kept once
   EXPECT_EQ(std::vector<int>({1, 2, 2 | YY_TRAILING_HEAD_MASK}),
-            std::vector<int>(accept[state].list + 1, accept[state].list + 4));
+            std::vector<int>(dfa().accept[state].list + 1, dfa().accept[state].list + 4));
 
   set[1] = 3;
-  snstods(set, 1, flagged, 0, 3, state);
-  EXPECT_EQ(0, accept_count[state]);
-  EXPECT_EQ(nullptr, accept[state].list);
+  snstods(dfa(), in(), set, 1, flagged, 0, 3, state);
+  EXPECT_EQ(0, dfa().accept_count[state]);
+  EXPECT_EQ(nullptr, dfa().accept[state].list);
 }
 
 TEST_F(DfaLookup, StateAtCapacityGrowsEveryArray) {
   begin_rules();
-  allocate_table(nul_target, dfa_capacity);
-  int growths = array_growths;
+  DfaStore& store = dfa();
+  allocate_table(store.nul_target, store.dfa_capacity);
+  int growths = store.growths;
   int accepts[1] = {0};
   for (int i = 1; i <= INITIAL_DFA_CAPACITY; ++i) {
     int set[] = {0, i};
     int state = 0;
-    ASSERT_EQ(1, snstods(set, 1, accepts, 0, i, state));
+    ASSERT_EQ(1, snstods(store, in(), set, 1, accepts, 0, i, state));
   }
-  EXPECT_EQ(INITIAL_DFA_CAPACITY + DFA_GROWTH, dfa_capacity);
-  EXPECT_EQ(growths + 1, array_growths);
+  EXPECT_EQ(INITIAL_DFA_CAPACITY + DFA_GROWTH, store.dfa_capacity);
+  EXPECT_EQ(growths + 1, store.growths);
   for (int i : {1, 7, 513, INITIAL_DFA_CAPACITY}) {  // still found after the index grew
     int set[] = {0, i};
     int state = 0;
-    EXPECT_EQ(0, snstods(set, 1, accepts, 0, i, state));
+    EXPECT_EQ(0, snstods(store, in(), set, 1, accepts, 0, i, state));
     EXPECT_EQ(i, state);
   }
-  int last = dfa_capacity - 1;  // every array must hold it now (the sanitizer checks)
-  nul_target[last] = row_base[last] = row_default[last] = set_size[last] = set_hash[last] = 0;
-  accept_count[last] = 0;
-  accept[last] = AcceptData{0, nullptr};
-  nfa_set[last] = nullptr;
-  nul_target = nullptr;
+  int last = store.dfa_capacity - 1;  // every array must hold it now (the sanitizer checks)
+  store.nul_target[last] = store.row_base[last] = store.row_default[last] = store.set_size[last] =
+      store.set_hash[last] = 0;
+  store.accept_count[last] = 0;
+  store.accept[last] = AcceptData{0, nullptr};
+  store.nfa_set[last] = nullptr;
 }
 
 // ------------------------------------------------------------ moves and groups
@@ -275,9 +341,9 @@ TEST_F(DfaMoves, FollowSetsOfCharactersAndClasses) {
   int abc = cls({'a', 'b', 'c'});
   int not_b = cls({'b'}, true);
   int with_nul = cls({'x', 0});
-  int eps = new_nfa_state(EPSILON_SYMBOL);
-  for (int s : {a, abc, not_b, with_nul}) out1[s] = 100 + s;
-  finish_equivalence_classes();
+  int eps = new_nfa_state(nfa(), EPSILON_SYMBOL);
+  for (int s : {a, abc, not_b, with_nul}) nfa().out1[s] = 100 + s;
+  finish_classes();
 
   int set[] = {0, a, abc, not_b, with_nul, eps, a};
   struct Case {
@@ -294,7 +360,7 @@ TEST_F(DfaMoves, FollowSetsOfCharactersAndClasses) {
   };
   for (const Case& c : cases) {
     int out[8];
-    int n = symfollowset(set, 6, symbol_of(c.character), out);
+    int n = symfollowset(in(), set, 6, symbol_of(c.character), out);
     EXPECT_EQ(c.targets, std::vector<int>(out + 1, out + n + 1)) << c.character;
   }
 }
@@ -305,20 +371,20 @@ TEST_F(DfaMoves, PartitionGroupsSymbolsTheSetTreatsAlike) {
   int ab = cls({'a', 'b'});
   int not_cd = cls({'c', 'd'}, true);
   cls({'d'});  // splits d from c without a state in the set
-  finish_equivalence_classes();
+  finish_classes();
   // Classes: 1 the rest (NUL too), 2 a, 3 b, 4 c, 5 d.
-  ASSERT_EQ(5, ec_count);
+  ASSERT_EQ(5, ecs().ec_count);
 
   int set[] = {0, a, ab};
   int marks[CHAR_SET_MAX + 1] = {};
   int links[CHAR_SET_MAX + 1] = {};
-  sympartition(set, 2, marks, links);
+  sympartition(in(), set, 2, marks, links);
   EXPECT_EQ(std::vector<int>({0, 1, 1, 0, 0}), std::vector<int>(marks + 1, marks + 6));
   EXPECT_EQ(std::vector<int>({0, 0, 0, 1, 4}), std::vector<int>(links + 1, links + 6));
 
   int negated[] = {0, not_cd};
   int fresh_marks[CHAR_SET_MAX + 1] = {};
-  sympartition(negated, 1, fresh_marks, links);
+  sympartition(in(), negated, 1, fresh_marks, links);
   EXPECT_EQ(std::vector<int>({1, 1, 1, 0, 0}), std::vector<int>(fresh_marks + 1, fresh_marks + 6));
   EXPECT_EQ(std::vector<int>({0, 1, 2, 0, 4}), std::vector<int>(links + 1, links + 6));
 }
@@ -326,24 +392,23 @@ TEST_F(DfaMoves, PartitionGroupsSymbolsTheSetTreatsAlike) {
 TEST_F(DfaMoves, BadTransitionSymbols) {
   begin_rules();
   int s = chr('a');
-  finish_equivalence_classes();
+  finish_classes();
   int set[] = {0, s};
   int marks[CHAR_SET_MAX + 1] = {};
   int links[CHAR_SET_MAX + 1] = {};
-  error_stream = stderr;
-  transition_symbol[s] = 256;
-  EXPECT_EXIT(sympartition(set, 1, marks, links), ::testing::ExitedWithCode(1),
-              "gorm: scanner requires -8 flag");
-  transition_symbol[s] = 258;
-  EXPECT_EXIT(sympartition(set, 1, marks, links), ::testing::ExitedWithCode(1),
-              "fatal internal error, bad transition character detected in sympartition\\(\\)");
-  transition_symbol[s] = -(class_count + 1);
-  EXPECT_EXIT(sympartition(set, 1, marks, links), ::testing::ExitedWithCode(1),
-              "fatal internal error, bad transition character detected in sympartition\\(\\)");
-  transition_symbol[s] = 'A';
-  options.opt_case_insensitive = 1;
-  EXPECT_EXIT(symfollowset(set, 1, 1, marks), ::testing::ExitedWithCode(1),
-              "fatal internal error, consistency check failed in symfollowset");
+  auto partition = [&] { sympartition(in(), set, 1, marks, links); };
+  nfa().transition_symbol[s] = 256;
+  EXPECT_EQ("gorm: scanner requires -8 flag\n", reported(partition));
+  nfa().transition_symbol[s] = 258;
+  EXPECT_EQ("gorm: fatal internal error, bad transition character detected in sympartition()\n",
+            reported(partition));
+  nfa().transition_symbol[s] = -(classes().class_count + 1);
+  EXPECT_EQ("gorm: fatal internal error, bad transition character detected in sympartition()\n",
+            reported(partition));
+  nfa().transition_symbol[s] = 'A';
+  options().opt_case_insensitive = 1;
+  EXPECT_EQ("gorm: fatal internal error, consistency check failed in symfollowset\n",
+            reported([&] { symfollowset(in(), set, 1, 1, marks); }));
 }
 
 // ------------------------------------------------------------ whole constructions
@@ -353,14 +418,14 @@ using DfaBuild = DfaTest;
 // x[ab] and a: start states 1 and 2 move alike, the end-of-buffer state is 3,
 // the states made from them start at 4, and b copies a's move in state 5.
 TEST_F(DfaBuild, TraceDumpNumbersStatesAndSharesGroupMoves) {
-  options.opt_trace = 1;
+  options().opt_trace = 1;
   begin_rules();
-  rule(1, [] {
+  rule(1, [&] {
     int x = chr('x');
-    return concat_machines(x, cls({'a', 'b'}));
+    return concat_machines(nfa(), x, cls({'a', 'b'}));
   });
-  rule(2, [] { return chr('a'); });
-  int machine = start_machine[1];
+  rule(2, [&] { return chr('a'); });
+  int machine = conditions().start_machine[1];
   build();
 
   EXPECT_NE(std::string::npos,
@@ -375,30 +440,30 @@ TEST_F(DfaBuild, TraceDumpNumbersStatesAndSharesGroupMoves) {
       "state # 5:\n\t2\t6\n\t3\t6\n"
       "state # 6:\n",
       dfa_dump());
-  EXPECT_EQ(6, dfa_count);
-  EXPECT_EQ(3, end_buffer_state);
-  EXPECT_EQ(5, unique_transitions);
-  EXPECT_EQ(1, duplicate_transitions);
-  EXPECT_EQ(6, transition_pairs);
-  EXPECT_EQ(2, equal_dfas);
-  EXPECT_EQ(9, set_words);              // 3 + 3 for the start states, 1 each for 4, 5, 6
-  EXPECT_EQ(3, accept_entries);         // states 4 and 6, and the end-of-buffer action
-  EXPECT_EQ(1, backtrack_state_count);  // state 5
-  EXPECT_EQ(2, accept[4].number);
-  EXPECT_EQ(1, accept[6].number);
-  EXPECT_EQ(0, accept[5].number);
+  EXPECT_EQ(6, dfa().dfa_count);
+  EXPECT_EQ(3, dfa().end_buffer_state);
+  EXPECT_EQ(5, dfa().unique_transitions);
+  EXPECT_EQ(1, dfa().duplicate_transitions);
+  EXPECT_EQ(6, dfa().transition_pairs);
+  EXPECT_EQ(2, dfa().equal_dfas);
+  EXPECT_EQ(9, dfa().set_words);              // 3 + 3 for the start states, 1 each for 4, 5, 6
+  EXPECT_EQ(3, dfa().accept_entries);         // states 4 and 6, and the end-of-buffer action
+  EXPECT_EQ(1, dfa().backtrack_state_count);  // state 5
+  EXPECT_EQ(2, dfa().accept[4].number);
+  EXPECT_EQ(1, dfa().accept[6].number);
+  EXPECT_EQ(0, dfa().accept[5].number);
 }
 
 TEST_F(DfaBuild, FullTableRowsAndBacktrackingReport) {
-  options.opt_full_table = 1;
-  options.opt_backtrack_report = 1;
+  options().opt_full_table = 1;
+  options().opt_backtrack_report = 1;
   begin_rules();
-  rule(1, [] { return seq("ab"); });
-  rule(2, [] { return seq("ac"); });
+  rule(1, [&] { return seq("ab"); });
+  rule(2, [&] { return seq("ac"); });
   build();
 
   // Classes: 1 the rest (with NUL, so no NUL table), 2 a, 3 b, 4 c.
-  EXPECT_EQ(nullptr, nul_target);
+  EXPECT_EQ(nullptr, dfa().nul_target);
   EXPECT_EQ(
       "static short int yy_nxt[][5] =\n"
       "    {\n"
@@ -419,19 +484,19 @@ TEST_F(DfaBuild, FullTableRowsAndBacktrackingReport) {
       " jam-transitions: EOF [ \\000-a  d-\\377 ]\n"
       "\n",
       report.text());
-  EXPECT_EQ(1, backtrack_state_count);
+  EXPECT_EQ(1, dfa().backtrack_state_count);
 }
 
 TEST_F(DfaBuild, FastTableHasNoEndOfBufferState) {
-  options.opt_fast_table = 1;
+  options().opt_fast_table = 1;
   begin_rules();
-  rule(1, [] { return seq("ab"); });
-  rule(2, [] { return seq("ac"); });
+  rule(1, [&] { return seq("ab"); });
+  rule(2, [&] { return seq("ac"); });
   build();
-  EXPECT_EQ(0, end_buffer_state);
-  EXPECT_EQ(5, dfa_count);  // 1, 2 start; 3 after a; 4 and 5 accept
-  EXPECT_EQ(1, backtrack_state_count);
-  EXPECT_EQ(nullptr, nul_target);
+  EXPECT_EQ(0, dfa().end_buffer_state);
+  EXPECT_EQ(5, dfa().dfa_count);  // 1, 2 start; 3 after a; 4 and 5 accept
+  EXPECT_EQ(1, dfa().backtrack_state_count);
+  EXPECT_EQ(nullptr, dfa().nul_target);
 }
 
 // The numbers of a full table's rows, after its header.
@@ -471,49 +536,49 @@ TEST_F(DfaBuild, NulTableDecision) {
   for (const Case& c : cases) {
     SetUp();
     Capture table;
-    files.code_file = table.stream;
-    options.opt_equiv_classes = c.classes;
-    options.opt_meta_equiv_classes = c.classes;
-    options.opt_full_table = c.kind == FULL;
-    options.opt_fast_table = c.kind == FAST;
+    stores->arrays.out = table.stream;
+    options().opt_equiv_classes = c.classes;
+    options().opt_meta_equiv_classes = c.classes;
+    options().opt_full_table = c.kind == FULL;
+    options().opt_fast_table = c.kind == FAST;
     begin_rules();
     for (const char* p = c.characters; *p; ++p) {
       int ch = *p == '0' ? 0 : *p;
-      rule(1, [ch] { return chr(ch); });
+      rule(1, [&, ch] { return chr(ch); });
     }
     build();
     std::string label = std::string(c.characters) + " kind " + std::to_string(c.kind);
-    EXPECT_EQ(c.nul_table, nul_target != nullptr) << label;
+    EXPECT_EQ(c.nul_table, dfa().nul_target != nullptr) << label;
     if (c.kind == FULL) {
-      int width = c.nul_table ? ec_count : ec_count + 1;
+      int width = c.nul_table ? ecs().ec_count : ecs().ec_count + 1;
       EXPECT_NE(std::string::npos, table.text().find("yy_nxt[][" + std::to_string(width) + "]"))
           << label;
-      EXPECT_EQ(static_cast<size_t>(dfa_count + 1), full_table_rows(table.text(), width).size())
+      EXPECT_EQ(static_cast<size_t>(dfa().dfa_count + 1),
+                full_table_rows(table.text(), width).size())
           << label;
     }
-    TearDown();
   }
 }
 
 TEST_F(DfaBuild, NulMoveLeavesTheRowForTheNulTable) {
-  options.opt_equiv_classes = options.opt_meta_equiv_classes = 0;
+  options().opt_equiv_classes = options().opt_meta_equiv_classes = 0;
   begin_rules();
-  rule(1, [] { return chr(0); });
+  rule(1, [&] { return chr(0); });
   build();
-  ASSERT_NE(nullptr, nul_target);
-  EXPECT_EQ(4, nul_target[1]);  // start state 1 moves only on NUL, to state 4
-  EXPECT_EQ(4, nul_target[2]);
-  EXPECT_EQ(0, nul_target[4]);
-  EXPECT_EQ(JAM_MARK, row_base[1]);  // handed to the compressor without moves
-  EXPECT_EQ(JAM_MARK, row_default[1]);
-  EXPECT_EQ(JAM_MARK, row_default[end_buffer_state]);
+  ASSERT_NE(nullptr, dfa().nul_target);
+  EXPECT_EQ(4, dfa().nul_target[1]);  // start state 1 moves only on NUL, to state 4
+  EXPECT_EQ(4, dfa().nul_target[2]);
+  EXPECT_EQ(0, dfa().nul_target[4]);
+  EXPECT_EQ(JAM_MARK, dfa().row_base[1]);  // handed to the compressor without moves
+  EXPECT_EQ(JAM_MARK, dfa().row_default[1]);
+  EXPECT_EQ(JAM_MARK, dfa().row_default[dfa().end_buffer_state]);
 }
 
 TEST_F(DfaBuild, CaseInsensitiveCopiesLowerCaseMovesWithoutClasses) {
-  options.opt_equiv_classes = options.opt_meta_equiv_classes = 0;
-  options.opt_full_table = options.opt_case_insensitive = 1;
+  options().opt_equiv_classes = options().opt_meta_equiv_classes = 0;
+  options().opt_full_table = options().opt_case_insensitive = 1;
   begin_rules();
-  rule(1, [] { return chr('q'); });
+  rule(1, [&] { return chr('q'); });
   build();
   // 256 symbols and NUL last: NUL has its own table and the row 256 entries.
   auto rows = full_table_rows(code.text(), 256);
@@ -528,12 +593,12 @@ TEST_F(DfaBuild, CaseInsensitiveCopiesLowerCaseMovesWithoutClasses) {
   // With classes the upper-case letter keeps its class and is not copied.
   SetUp();
   Capture table;
-  files.code_file = table.stream;
-  options.opt_full_table = options.opt_case_insensitive = 1;
+  stores->arrays.out = table.stream;
+  options().opt_full_table = options().opt_case_insensitive = 1;
   begin_rules();
-  rule(1, [] { return chr('q'); });
+  rule(1, [&] { return chr('q'); });
   build();
-  rows = full_table_rows(table.text(), ec_count + 1);
+  rows = full_table_rows(table.text(), ecs().ec_count + 1);
   ASSERT_EQ(5u, rows.size());
   EXPECT_EQ(4, rows[1][symbol_of('q')]);
   EXPECT_EQ(-1, rows[1][symbol_of('Q')]);
@@ -543,30 +608,29 @@ TEST_F(DfaBuild, CaseInsensitiveCopiesLowerCaseMovesWithoutClasses) {
 TEST_F(DfaBuild, AcceptListsWithReject) {
   for (int reject : {0, 1}) {
     SetUp();
-    options.uses_reject = reject;
+    options().uses_reject = reject;
     begin_rules();
-    rule(1, [] { return chr('a'); });
-    rule(2, [] {
+    rule(1, [&] { return chr('a'); });
+    rule(2, [&] {
       int a = chr('a');
       return alt(a, cls({'a', 'b'}));
     });
     build();
-    ASSERT_EQ(5, dfa_count) << reject;
+    ASSERT_EQ(5, dfa().dfa_count) << reject;
     if (reject) {
-      ASSERT_EQ(2, accept_count[4]);
-      EXPECT_EQ(1, accept[4].list[1]);
-      EXPECT_EQ(2, accept[4].list[2]);
-      ASSERT_EQ(1, accept_count[5]);
-      EXPECT_EQ(2, accept[5].list[1]);
-      EXPECT_EQ(nullptr, accept[1].list);
-      EXPECT_EQ(4, accept_entries);  // 2 + 1, and the end-of-buffer action
+      ASSERT_EQ(2, dfa().accept_count[4]);
+      EXPECT_EQ(1, dfa().accept[4].list[1]);
+      EXPECT_EQ(2, dfa().accept[4].list[2]);
+      ASSERT_EQ(1, dfa().accept_count[5]);
+      EXPECT_EQ(2, dfa().accept[5].list[1]);
+      EXPECT_EQ(nullptr, dfa().accept[1].list);
+      EXPECT_EQ(4, dfa().accept_entries);  // 2 + 1, and the end-of-buffer action
     } else {
-      EXPECT_EQ(1, accept[4].number);
-      EXPECT_EQ(2, accept[5].number);
-      EXPECT_EQ(5, accept_entries);  // every number the closures collected
+      EXPECT_EQ(1, dfa().accept[4].number);
+      EXPECT_EQ(2, dfa().accept[5].number);
+      EXPECT_EQ(5, dfa().accept_entries);  // every number the closures collected
     }
-    EXPECT_EQ(0, backtrack_state_count) << reject;
-    TearDown();
+    EXPECT_EQ(0, dfa().backtrack_state_count) << reject;
   }
 }
 
@@ -575,25 +639,73 @@ TEST_F(DfaBuild, AcceptListsWithReject) {
 TEST_F(DfaBuild, OneAcceptingStateReachedByManyMoves) {
   for (int reject : {0, 1}) {
     SetUp();
-    options.uses_reject = reject;
+    options().uses_reject = reject;
     begin_rules();
-    rule(1, [] {
+    rule(1, [&] {
       int a = chr('a');
       int ab = alt(a, cls({'a', 'b'}));
       return alt(ab, cls({'a', 'b', 'c'}));
     });
     build();
-    ASSERT_EQ(6, dfa_count) << reject;  // after a, b and c: states 4, 5 and 6
+    ASSERT_EQ(6, dfa().dfa_count) << reject;  // after a, b and c: states 4, 5 and 6
     for (int d = 4; d <= 6; ++d) {
       if (reject) {
-        ASSERT_EQ(1, accept_count[d]) << d;
-        EXPECT_EQ(1, accept[d].list[1]) << d;
+        ASSERT_EQ(1, dfa().accept_count[d]) << d;
+        EXPECT_EQ(1, dfa().accept[d].list[1]) << d;
       } else {
-        EXPECT_EQ(1, accept[d].number) << d;
+        EXPECT_EQ(1, dfa().accept[d].number) << d;
       }
     }
-    EXPECT_EQ(reject ? 3 + 1 : 3 + 2 + 1 + 1, accept_entries) << reject;
-    TearDown();
+    EXPECT_EQ(reject ? 3 + 1 : 3 + 2 + 1 + 1, dfa().accept_entries) << reject;
+  }
+}
+
+// ------------------------------------------------------------ finishing
+
+// After the construction build_dfa finishes the stores for the writers: the
+// end-of-buffer state accepts the end-of-buffer action (rules 1 and 2: 3),
+// as a REJECT list in the compressed tables with REJECT; the compressed
+// tables always back up, and their rows hold state numbers only; the fast
+// table has no end-of-buffer state but a pseudo-state after its last row.
+TEST_F(DfaBuild, FinishingGivesTheEndOfBufferStateItsActionAndCompletesTheTables) {
+  enum Kind { COMPRESSED, FULL, FAST };
+  struct Case {
+    Kind kind;
+    int reject;
+    int backtrack_added;  // to the states that back up
+  } cases[] = {{COMPRESSED, 0, 1}, {COMPRESSED, 1, 1}, {FULL, 0, 0}, {FAST, 0, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    options().opt_full_table = c.kind == FULL;
+    options().opt_fast_table = c.kind == FAST;
+    options().uses_reject = c.reject;
+    begin_rules();
+    rule(1, [&] { return seq("ab"); });
+    rule(2, [&] { return seq("ac"); });
+    build();
+    int backtracking = dfa().backtrack_state_count;
+    int eob = dfa().end_buffer_state;
+    finish_dfa(dfa(), stores->tables, options(), rules());
+    std::string label = std::to_string(c.kind) + " reject " + std::to_string(c.reject);
+    EXPECT_EQ(backtracking + c.backtrack_added, dfa().backtrack_state_count) << label;
+    EXPECT_EQ(c.kind == FAST ? 0 : 3, eob) << label;
+    if (c.kind == FAST) {
+      EXPECT_EQ(stores->tables.table_end + 2, dfa().row_base[dfa().dfa_count + 1]) << label;
+      EXPECT_EQ(FAST_EOB_SLOT, stores->tables.check_entries[dfa().row_base[1]]) << label;
+    } else if (c.reject) {
+      ASSERT_EQ(1, dfa().accept_count[eob]) << label;
+      EXPECT_EQ(3, dfa().accept[eob].list[1]) << label;
+      EXPECT_EQ(0, dfa().accept[eob].number) << label;
+    } else {
+      EXPECT_EQ(3, dfa().accept[eob].number) << label;
+      EXPECT_EQ(nullptr, dfa().accept[eob].list) << label;
+    }
+    if (c.kind == COMPRESSED) {
+      for (int s = 1; s <= dfa().dfa_count + stores->tables.template_count; ++s) {
+        EXPECT_NE(JAM_MARK, dfa().row_base[s]) << label << " state " << s;
+        EXPECT_GE(dfa().row_default[s], 0) << label << " state " << s;
+      }
+    }
   }
 }
 
@@ -601,24 +713,10 @@ TEST_F(DfaBuild, OneAcceptingStateReachedByManyMoves) {
 
 using DfaReport = DfaTest;
 
-// A DFA state made of one NFA state for each of the given rule lines.
-int state_with_rule_lines(const std::vector<int>& lines) {
-  std::vector<int> set{0};
-  for (int line : lines) {
-    input_line_number = line;
-    start_new_rule();
-    set.push_back(chr('a'));
-  }
-  int accepts[1] = {0};
-  int state = 0;
-  snstods(set.data(), static_cast<int>(lines.size()), accepts, 0, 0, state);
-  return state;
-}
-
 TEST_F(DfaReport, RuleLinesDistinctSortedEightToARow) {
   begin_rules();
   int d = state_with_rule_lines({90, 80, 70, 70, 60, 50, 40, 30, 20, 10, 90});
-  list_rule_lines(report.stream, d);
+  list_rule_lines(report.stream, dfa(), in(), d);
   EXPECT_EQ(
       " associated rule line numbers:\n"
       "\t10\t20\t30\t40\t50\t60\t70\t80\n"
@@ -631,7 +729,7 @@ TEST_F(DfaReport, RuleLinesStopAtOneHundred) {
   std::vector<int> lines;
   for (int i = 0; i < 120; ++i) lines.push_back(1000 - i);  // the first 100: 1000 .. 901
   int d = state_with_rule_lines(lines);
-  list_rule_lines(report.stream, d);
+  list_rule_lines(report.stream, dfa(), in(), d);
   std::string expected = " associated rule line numbers:";
   for (int j = 1; j <= 100; ++j) {
     if (j % 8 == 1) expected += "\n";
@@ -644,7 +742,7 @@ TEST_F(DfaReport, TransitionSetsReadTheMovesThroughTheClasses) {
   begin_rules();
   chr('a');
   chr(0);
-  finish_equivalence_classes();
+  finish_classes();
   // Classes: 1 the rest, 2 a, 3 NUL.
   struct Case {
     std::vector<int> vector;  // targets on symbols 1 .. 3
@@ -659,26 +757,23 @@ TEST_F(DfaReport, TransitionSetsReadTheMovesThroughTheClasses) {
     Capture out;
     std::vector<int> vector{0};
     vector.insert(vector.end(), c.vector.begin(), c.vector.end());
-    list_state_transitions(out.stream, vector.data());
+    list_state_transitions(out.stream, ecs(), vector.data());
     EXPECT_EQ(c.text, out.text());
   }
 }
 
 TEST_F(DfaReport, DangerousTrailingContextNamesTheTrailingRule) {
   begin_rules();
-  input_line_number = 11;
-  start_new_rule();  // rule 1: its head accepts in the state
+  begin_rule(11);  // rule 1: its head accepts in the state
   int head = chr('a');
-  input_line_number = 22;
-  start_new_rule();  // rule 2: variable trailing context, its trail is in the state
-  rule_kind[2] = RULE_VARIABLE_TRAILING;
-  current_state_kind = STATE_TRAILING;
+  begin_rule(22);  // rule 2: variable trailing context, its trail is in the state
+  rules().rule_kind[2] = RULE_VARIABLE_TRAILING;
+  nfa().current_state_kind = STATE_TRAILING;
   int trail = chr('b');
-  input_line_number = 33;
-  start_new_rule();  // rule 3: a trailing part of a rule with fixed lengths
-  rule_kind[3] = RULE_NORMAL;
+  begin_rule(33);  // rule 3: a trailing part of a rule with fixed lengths
+  rules().rule_kind[3] = RULE_NORMAL;
   int fixed_trail = chr('c');
-  current_state_kind = STATE_NORMAL;
+  nfa().current_state_kind = STATE_NORMAL;
 
   struct Case {
     std::vector<int> set;
@@ -697,14 +792,14 @@ TEST_F(DfaReport, DangerousTrailingContextNamesTheTrailingRule) {
   };
   for (const Case& c : cases) {
     Capture warnings;
-    error_stream = warnings.stream;
+    stores->diag.stream = warnings.stream;
     std::vector<int> set{0}, accepts{0};
     set.insert(set.end(), c.set.begin(), c.set.end());
     accepts.insert(accepts.end(), c.accepts.begin(), c.accepts.end());
-    check_dangerous_trailing(set.data(), static_cast<int>(c.set.size()), accepts.data(),
+    check_dangerous_trailing(in(), set.data(), static_cast<int>(c.set.size()), accepts.data(),
                              static_cast<int>(c.accepts.size()));
     EXPECT_EQ(c.warning, warnings.text());
-    error_stream = errors.stream;
+    stores->diag.stream = errors.stream;
   }
 }
 

@@ -7,79 +7,119 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "gormdefs.h"
 #include "capture.h"
+#include "compress/compress.h"
+#include "driver/misc.h"
+#include "reader/reader.h"
+#include "writer/writer.h"
 
 namespace {
 
-int nul_moves[16];  // stands for an existing NUL transition table
+using FragmentWriter = void (*)(const ScannerSource& source, CodeWriter& code);
 
-// Sets the options and stores the fragments read from a list of words:
+struct FragmentCase {
+  const char* flags;
+  int level;
+  FragmentWriter writer;
+  std::string expected;
+};
+
+// Fresh stores for every test and the writer's view of them.
+class GenTest : public ::testing::Test {
+ protected:
+  Capture code, errors;
+  Switches switches;
+  EquivalenceClasses ecs;
+  RuleTable rules;
+  StartConditionTable conditions;
+  SpecPosition position;
+  DfaStore dfa;
+  TableStore tables;
+  OutputFiles outputs;
+  Diagnostics diag;
+  ScannerSource source{switches, ecs, rules, conditions, position, dfa, tables, outputs, diag};
+  Writer writer;
+  int nul_moves[16] = {};  // stands for an existing NUL transition table
+
+  void SetUp() override {
+    diag.stream = errors.stream;
+    outputs.code_file = code.stream;
+    writer.code.out = code.stream;
+    // The tests number states without making their sets or accept lists:
+    // the store's destructor must find none to free.
+    memset(dfa.nfa_set, 0, static_cast<size_t>(dfa.dfa_capacity) * sizeof(int*));
+    memset(dfa.accept, 0, static_cast<size_t>(dfa.dfa_capacity) * sizeof(AcceptData));
+    dfa.dfa_count = 10;
+    ecs.nul_class = 5;
+    tables.jam_state = 11;
+    tables.jam_base = 77;
+  }
+  // The test's streams and NUL table are its own, not the stores'.
+  void TearDown() override {
+    dfa.nul_target = nullptr;
+    outputs.code_file = outputs.header_file = nullptr;
+  }
+
+  void apply_flags(const std::string& flags);
+  void check_fragments(const std::vector<FragmentCase>& cases);
+};
+
+// Sets the switches and stores the fragments read from a list of words:
 // full, fast (else compressed), ec, meta, interactive, reject,
 // reject_in_actions, vtc, bol, bt (backtracking states exist), nul (a NUL
 // transition table exists).
-void apply_flags(const std::string& flags) {
-  options = GeneratorOptions{};
-  options.opt_equiv_classes = options.opt_meta_equiv_classes = 0;
-  backtrack_state_count = 0;
-  nul_target = nullptr;
+void GenTest::apply_flags(const std::string& flags) {
+  switches = Switches{};
+  switches.opt_equiv_classes = switches.opt_meta_equiv_classes = 0;
+  dfa.backtrack_state_count = 0;
+  dfa.nul_target = nullptr;
   const struct {
     const char* word;
     int* flag;
-  } switches[] = {
-      {"full", &options.opt_full_table},
-      {"fast", &options.opt_fast_table},
+  } words_and_flags[] = {
+      {"full", &switches.opt_full_table},
+      {"fast", &switches.opt_fast_table},
       {"compressed", nullptr},
-      {"ec", &options.opt_equiv_classes},
-      {"meta", &options.opt_meta_equiv_classes},
-      {"interactive", &options.opt_interactive},
-      {"reject", &options.uses_reject},
-      {"reject_in_actions", &options.reject_in_actions},
-      {"vtc", &options.has_variable_trailing_context},
-      {"bol", &options.beginning_of_line_used},
-      {"bt", &backtrack_state_count},
+      {"ec", &switches.opt_equiv_classes},
+      {"meta", &switches.opt_meta_equiv_classes},
+      {"interactive", &switches.opt_interactive},
+      {"reject", &switches.uses_reject},
+      {"reject_in_actions", &switches.reject_in_actions},
+      {"vtc", &switches.has_variable_trailing_context},
+      {"bol", &switches.beginning_of_line_used},
+      {"bt", &dfa.backtrack_state_count},
       {"nul", nullptr},  // sets nul_target below
   };
   std::istringstream words(flags);
   for (std::string w; words >> w;) {
     bool known = false;
-    for (const auto& s : switches) {
+    for (const auto& s : words_and_flags) {
       if (w != s.word) continue;
       known = true;
       if (s.flag != nullptr) *s.flag = 1;
     }
-    if (w == "nul") nul_target = nul_moves;
+    if (w == "nul") dfa.nul_target = nul_moves;
     if (!known) ADD_FAILURE() << "unknown flag " << w;
   }
 }
 
-class GenTest : public ::testing::Test {
- protected:
-  Capture code, errors;
-
-  void SetUp() override {
-    invoked_name = "gorm";
-    error_stream = errors.stream;
-    CHAR_SET_SIZE = 256;
-    options = GeneratorOptions{};
-    files = OutputFiles{};
-    files.code_file = code.stream;
-    code_indent = 0;
-    dfa_count = 10;
-    nul_class = 5;
-    jam_state = 11;
-    jam_base = 77;
+// Each writer is run at `level` and must leave the level as it found it.
+void GenTest::check_fragments(const std::vector<FragmentCase>& cases) {
+  for (const FragmentCase& c : cases) {
+    Capture out;
+    writer.code.out = out.stream;
+    apply_flags(c.flags);
+    writer.code.code_indent = c.level;
+    c.writer(source, writer.code);
+    EXPECT_EQ(out.text(), c.expected) << c.flags;
+    EXPECT_EQ(writer.code.code_indent, c.level) << c.flags;
   }
-  void TearDown() override {
-    files = OutputFiles{};
-    nul_target = nullptr;
-    error_stream = stderr;
-  }
-};
+}
 
 // ------------------------------------------------------------ indentation
 
@@ -90,12 +130,11 @@ TEST_F(GenTest, LevelsAreFourColumnsWithTabsForEachEight) {
   } cases[] = {{0, ""}, {1, "    "}, {2, "\t"}, {3, "\t    "}, {4, "\t\t"}, {7, "\t\t\t    "}};
   for (const auto& c : cases) {
     Capture out;
-    files.code_file = out.stream;
-    code_indent = c.level;
-    write_indent();
-    indent_line("x;");
-    indent_line("y;\n");
-    indent_line_with_arg("f(%s);", "arg");
+    CodeWriter lines{out.stream, c.level};
+    write_indent(lines);
+    indent_line(lines, "x;");
+    indent_line(lines, "y;\n");
+    indent_line_with_arg(lines, "f(%s);", "arg");
     std::string in = c.indent;
     EXPECT_EQ(out.text(), in + in + "x;\n" + in + "y;\n\n" + in + "f(arg);\n") << c.level;
   }
@@ -175,28 +214,14 @@ const std::string kTrailingWalkTail =
     "    yy_lp = yy_accept[yy_current_state];\n"
     "    }\n";
 
-void step_on_x() { emit_compressed_step("X"); }
-void plain_state_step() { emit_state_step(0); }
-void nul_aware_state_step() { emit_state_step(1); }
-
-struct FragmentCase {
-  const char* flags;
-  int level;
-  void (*writer)();
-  std::string expected;
-};
-
-// Each writer is run at `level` and must leave the level as it found it.
-void check_fragments(const std::vector<FragmentCase>& cases) {
-  for (const FragmentCase& c : cases) {
-    Capture out;
-    files.code_file = out.stream;
-    apply_flags(c.flags);
-    code_indent = c.level;
-    c.writer();
-    EXPECT_EQ(out.text(), c.expected) << c.flags;
-    EXPECT_EQ(code_indent, c.level) << c.flags;
-  }
+void step_on_x(const ScannerSource& source, CodeWriter& code) {
+  emit_compressed_step(source, code, "X");
+}
+void plain_state_step(const ScannerSource& source, CodeWriter& code) {
+  emit_state_step(source, code, 0);
+}
+void nul_aware_state_step(const ScannerSource& source, CodeWriter& code) {
+  emit_state_step(source, code, 1);
 }
 
 TEST_F(GenTest, BacktrackCheck) {
@@ -231,12 +256,12 @@ TEST_F(GenTest, BackupActionSetsLevelsThreeThenZero) {
   };
   for (const auto& c : cases) {
     Capture out;
-    files.code_file = out.stream;
+    writer.code.out = out.stream;
     apply_flags(c.flags);
-    code_indent = 5;
-    emit_backtrack_action();
+    writer.code.code_indent = 5;
+    emit_backtrack_action(source, writer.code);
     EXPECT_EQ(out.text(), c.expected) << c.flags;
-    EXPECT_EQ(code_indent, c.level_after) << c.flags;
+    EXPECT_EQ(writer.code.code_indent, c.level_after) << c.flags;
   }
 }
 
@@ -509,94 +534,109 @@ std::string temp_file(const std::string& text) {
   return path;
 }
 
+FILE* input_of(const std::string& text) {
+  FILE* f = tmpfile();
+  fputs(text.c_str(), f);
+  rewind(f);
+  return f;
+}
+
 // A whole run from the read-in on, with the stores of a tiny DFA set by
-// hand: three states, state 3 the end-of-buffer state, one rule of line 4
-// and the default rule, the conditions INITIAL and QUOTE.
+// hand as the DFA stage leaves them: three states, state 3 the end-of-buffer
+// state, one rule of line 4 and the default rule, the conditions INITIAL and
+// QUOTE. The specification "%%\n%%\nUSER CODE\n" is read by a reader with
+// stores of its own, which copies the user code after the assembly as the
+// driver has it do.
 class AssemblyTest : public GenTest {
  protected:
   Capture before;  // everything written before the assembly
-  std::string spec_path, action_path;
-  std::vector<char*> spec_args;
+  std::string spec_path;
+  const char* spec_files[1] = {nullptr};
+  Reader reader;
+  Machines machines;
+  SpecificationFacts facts;
 
   void SetUp() override {
     GenTest::SetUp();
-    options.opt_equiv_classes = options.opt_meta_equiv_classes = 0;
-    options.skeleton_path = "skel.cc";
-    reset_skeleton_state();
-    reset_spec_scanner();
-    allocate_tables();
-    syntax_error_seen = 0;
-    files.code_file = files.header_file = before.stream;
+    switches.opt_equiv_classes = switches.opt_meta_equiv_classes = 0;
+    switches.skeleton_path = "skel.cc";
+    outputs.code_file = outputs.header_file = before.stream;
     set_up_tiny_dfa();
   }
   void TearDown() override {
-    reset_spec_scanner();
-    for (FILE* f : {files.skeleton_file, files.action_file})
-      if (f != nullptr) fclose(f);
+    for (FILE** f : {&outputs.skeleton_file, &outputs.action_file})
+      if (*f != nullptr) fclose(*f), *f = nullptr;
     unlink(spec_path.c_str());
-    unlink(action_path.c_str());
     GenTest::TearDown();
   }
 
+  ReadContext read_context() {
+    return ReadContext{reader, machines, facts, writer.skeleton, switches, outputs, diag};
+  }
+
   void set_up_tiny_dfa() {
-    dfa_count = 3;
-    end_buffer_state = 3;
+    dfa.dfa_count = 3;
+    dfa.end_buffer_state = 3;
     for (int s = 1; s <= 4; ++s) {
-      accept[s] = AcceptData{s == 2 ? 1 : 0, nullptr};
-      accept_count[s] = 0;
-      row_base[s] = 1;
-      row_default[s] = JAM_MARK;
+      // State 2 accepts rule 1, the end-of-buffer state the end-of-buffer action.
+      dfa.accept[s] = AcceptData{s == 2 ? 1 : s == 3 ? 3 : 0, nullptr};
+      dfa.accept_count[s] = 0;
+      dfa.row_base[s] = 1;
+      dfa.row_default[s] = JAM_MARK;
     }
-    accept_entries = 0;
-    ec_count = 2;
-    for (int c = 0; c <= CHAR_SET_MAX; ++c) ec_prev[c] = 1;
-    meta_prev[1] = meta_prev[2] = 1;
-    jam_state = 4;
-    jam_base = 3;
-    row_base[4] = jam_base;
-    template_count = 1;
-    table_end = 2;
-    next_entries[1] = 2, check_entries[1] = 1;
-    next_entries[2] = 0, check_entries[2] = 0;
-    rule_count = 2;
-    rule_line[1] = 4;
-    rule_kind[1] = rule_kind[2] = RULE_NORMAL;
-    condition_count = 2;
-    condition_name[1] = copy_string("INITIAL");
-    condition_name[2] = copy_string("QUOTE");
-    has_eof_rule[1] = has_eof_rule[2] = 0;
-    nul_class = 2;
-    backtrack_state_count = 0;
-    nul_target = nullptr;
+    dfa.accept_entries = 0;
+    ecs.ec_count = 2;
+    for (int c = 0; c <= CHAR_SET_MAX; ++c) ecs.ec_prev[c] = 1;
+    tables.meta_prev[1] = tables.meta_prev[2] = 1;
+    tables.jam_state = 4;
+    tables.jam_base = 3;
+    dfa.row_base[4] = tables.jam_base;
+    tables.template_count = 1;
+    tables.table_end = 2;
+    tables.next_entries[1] = 2, tables.check_entries[1] = 1;
+    tables.next_entries[2] = 0, tables.check_entries[2] = 0;
+    rules.rule_count = 2;
+    rules.rule_line[1] = 4;
+    rules.rule_kind[1] = rules.rule_kind[2] = RULE_NORMAL;
+    conditions.condition_count = 2;
+    conditions.condition_name[1] = copy_string("INITIAL");
+    conditions.condition_name[2] = copy_string("QUOTE");
+    conditions.has_eof_rule[1] = conditions.has_eof_rule[2] = 0;
+    ecs.nul_class = 2;
+    dfa.backtrack_state_count = 1;  // the compressed tables always back up
+    dfa.nul_target = nullptr;
   }
 
-  // Reads the specification's first two sections as the grammar would, with
-  // the rule actions given as the action file's text after the prolog.
+  // Copies the code skeleton's first section as the driver does and reads the
+  // specification's first two sections as the grammar would, with the rule
+  // actions given as the action file's text after the prolog; the action
+  // file is then read from its start, as the driver reopens it.
   void read_in(const std::string& actions) {
-    files.skeleton_file = input_of(marked_skeleton());
-    copy_code_skeleton_section();
+    outputs.skeleton_file = input_of(marked_skeleton());
+    copy_code_skeleton_section(writer.skeleton, switches, outputs);
     spec_path = temp_file("%%\n%%\nUSER CODE\n");
-    spec_args.push_back(&spec_path[0]);
-    remaining_input_count = 1;
-    remaining_input_files = spec_args.data();
-    open_spec_input(spec_path.c_str());
-    char path[] = "/tmp/gorm_gen_actionXXXXXX";
-    int fd = mkstemp(path);
-    action_path = path;
-    files.action_file_path = &action_path[0];
-    files.action_file = fdopen(fd, "w");
-    fputs("PROLOG\n", files.action_file);
-    while (next_spec_token() > 0) {
+    spec_files[0] = spec_path.c_str();
+    reader.scanner.remaining_input_files = spec_files;
+    reader.scanner.remaining_input_count = 1;
+    open_spec_input(reader, spec_path.c_str());
+    outputs.action_file = tmpfile();
+    fputs("PROLOG\n", outputs.action_file);
+    ReadContext context = read_context();
+    while (next_spec_token(context) > 0) {
     }
-    fputs(actions.c_str(), files.action_file);
-    files.code_file = code.stream;
+    fputs(actions.c_str(), outputs.action_file);
+    rewind(outputs.action_file);
+    position = reader.position;
+    outputs.code_file = code.stream;
   }
 
-  FILE* input_of(const std::string& text) {
-    FILE* f = tmpfile();
-    fputs(text.c_str(), f);
-    rewind(f);
-    return f;
+  // The assembly with the stores as the driver hands them over, and the
+  // user code the reader copies after it.
+  void assemble() {
+    if (!switches.opt_full_table && !switches.opt_fast_table) finish_compressed_tables(tables, dfa);
+    assemble_output(source, writer);
+    ReadContext context = read_context();
+    copy_user_code(context);
   }
 
   // Each piece must follow the one before it in the code output.
@@ -615,8 +655,8 @@ class AssemblyTest : public GenTest {
 
 TEST_F(AssemblyTest, CompressedPiecesFollowTheirSections) {
   read_in("case 1:\nACTION ONE\n");
-  int spec_line = input_line_number;
-  assemble_output();
+  int spec_line = position.input_line_number;
+  assemble();
   expect_in_order({
       "SECTION 2\n",
       "\tyy___leng = yy_cp - yy_bp; \\\n",
@@ -673,12 +713,13 @@ TEST_F(AssemblyTest, CompressedPiecesFollowTheirSections) {
 // Without a back-up case the end-of-file labels stay at the level the
 // actions' switch is written at; yymore and the anchor add their lines.
 TEST_F(AssemblyTest, FullTableWithoutBackupYymoreAndAnchor) {
-  options.opt_full_table = 1;
-  options.uses_yymore = 1;
-  options.beginning_of_line_used = 1;
-  has_eof_rule[1] = 1;
+  switches.opt_full_table = 1;
+  switches.uses_yymore = 1;
+  switches.beginning_of_line_used = 1;
+  dfa.backtrack_state_count = 0;  // no state of this full table backs up
+  conditions.has_eof_rule[1] = 1;
   read_in("case 1:\nACTION ONE\ncase YY_STATE_EOF(INITIAL):\nEOF ACTION\n");
-  assemble_output();
+  assemble();
   expect_in_order({
       "SECTION 2\n",
       "\tyy___text -= yy_more_len; \\\n\tyy___leng = yy_cp - yy___text; \\\n",
@@ -709,7 +750,8 @@ TEST_F(AssemblyTest, FullTableWithoutBackupYymoreAndAnchor) {
       "SECTION 9\n",
       "\t\t\t    yy_cp = yy_c_buf_p;\n",
       "SECTION 10\n",
-      "    register YY_CHAR *yy_bp = yy___text + YY_MORE_ADJ;\n\n    yy_current_state = yy_start;\n",
+      "    register YY_CHAR *yy_bp = yy___text + YY_MORE_ADJ;\n\n"
+      "    yy_current_state = yy_start;\n",
       "SECTION 11\n",
       "\tyy_current_state = yy_nxt[yy_current_state][(*yy_cp ? *yy_cp : 2)];\n",
       "SECTION 12\n",
@@ -724,11 +766,16 @@ TEST_F(AssemblyTest, FullTableWithoutBackupYymoreAndAnchor) {
 // the restore lines of the REJECT macro; no back-up case, no resumption lines
 // after section 9.
 TEST_F(AssemblyTest, RejectWithTrailingContextAndOwnEofRules) {
-  options.uses_reject = 1;
-  options.has_variable_trailing_context = 1;
-  has_eof_rule[1] = has_eof_rule[2] = 1;
+  switches.uses_reject = 1;
+  switches.has_variable_trailing_context = 1;
+  conditions.has_eof_rule[1] = conditions.has_eof_rule[2] = 1;
+  // With REJECT the end-of-buffer state accepts through its list.
+  std::vector<int> end_of_buffer_list = {0, 3};
+  dfa.accept[3] = AcceptData{0, end_of_buffer_list.data()};
+  dfa.accept_count[3] = 1;
   read_in("case 1:\nACTION ONE\n");
-  assemble_output();
+  assemble();
+  dfa.accept[3].list = nullptr;
   expect_in_order({
       "SECTION 3\n",
       "yy_acclist[",
@@ -758,23 +805,6 @@ TEST_F(AssemblyTest, RejectWithTrailingContextAndOwnEofRules) {
       "/* % end 9 */ \n#line 19 \"skel.cc\"\nSECTION 10\n",
   });
   EXPECT_EQ(code.text().find("case 0:"), std::string::npos);
-}
-
-class AssemblyDeathTest : public AssemblyTest {};
-
-TEST_F(AssemblyDeathTest, ActionFileSwitchFailuresAreFatal) {
-  read_in("");
-  error_stream = stderr;
-  // A path that is gone cannot be reopened for reading.
-  unlink(action_path.c_str());
-  EXPECT_EXIT(assemble_output(), ::testing::ExitedWithCode(1),
-              "gorm: fatal internal error, could not re-open temporary action file\n");
-  // A stream that failed a write reports the write error.
-  fclose(files.action_file);
-  files.action_file = fopen("/dev/null", "r");
-  fputc('x', files.action_file);
-  EXPECT_EXIT(assemble_output(), ::testing::ExitedWithCode(1),
-              "gorm: fatal internal error, error occurred when writing temporary action file\n");
 }
 
 }  // namespace

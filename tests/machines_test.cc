@@ -2,6 +2,8 @@
 // building and growth, the readable set listing, refinement of the partition
 // (cross-checked against a brute-force reference), numbering from the lists
 // or from a translation table, and the rewriting of classes in class numbers.
+#include "machines/machines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/misc.h"
+#include "driver/report.h"
 #include "gormdefs.h"
 
 namespace {
@@ -39,39 +43,6 @@ std::vector<int> parse_members(const std::string& text) {
 int slot_of_code(int code) { return code == 0 ? CHAR_SET_SIZE : code; }
 int code_of_slot(int slot) { return slot == CHAR_SET_SIZE ? 0 : slot; }
 
-// A class of the given members, in the order the grammar leaves them:
-// ascending, NUL last.
-int make_class(const std::string& text) {
-  int cls = new_class();
-  for (int code : parse_members(text)) add_to_class(cls, code);
-  sort_chars(class_pool + class_start[cls], class_length[cls], 1);
-  return cls;
-}
-
-void refine_by_class(int cls) {
-  update_ecs_for_class(class_pool + class_start[cls], class_length[cls], ec_next, ec_prev,
-                       CHAR_SET_SIZE, CHAR_SET_SIZE);
-}
-
-// Runs what reading rules does to the partition: "[...]" is a class used in
-// a pattern, a single character (or '#') a transition on it; blank-separated.
-void apply_ops(const std::string& ops) {
-  size_t i = 0;
-  while (i < ops.size()) {
-    size_t end = ops.find(' ', i);
-    if (end == std::string::npos) end = ops.size();
-    std::string token = ops.substr(i, end - i);
-    i = end + 1;
-    if (token.empty()) continue;
-    if (token[0] == '[') {
-      refine_by_class(make_class(token.substr(1, token.size() - 2)));
-    } else {
-      int code = token[0] == '#' ? 0 : static_cast<unsigned char>(token[0]);
-      update_ecs_for_char(slot_of_code(code), ec_next, ec_prev);
-    }
-  }
-}
-
 // ------------------------------------------------------------ dumps
 
 // "\000 a-c x": the codes of a set, consecutive ones as a range.
@@ -82,68 +53,11 @@ std::string runs_text(const std::vector<bool>& in) {
     int last = c;
     while (last + 1 < CHAR_SET_SIZE && in[last + 1]) ++last;
     if (!out.empty()) out += ' ';
-    out += printable_char_text(c);
-    if (last > c) out += std::string("-") + printable_char_text(last);
+    out += printable_char_text(c).text;
+    if (last > c) out += std::string("-") + printable_char_text(last).text;
     c = last;
   }
   return out;
-}
-
-// The partition during refinement, "{...} {...}" in order of first slots,
-// after checking that the links form ascending, mirrored lists covering
-// every slot exactly once.
-std::string partition_text() {
-  std::vector<bool> seen(CHAR_SET_SIZE + 1);
-  std::string out;
-  for (int head = 1; head <= CHAR_SET_SIZE; ++head) {
-    if (ec_prev[head] != 0) continue;
-    std::vector<bool> in(CHAR_SET_SIZE);
-    for (int s = head, before = 0; s != 0; before = s, s = ec_next[s]) {
-      if (s < 1 || s > CHAR_SET_SIZE || seen[s] || ec_prev[s] != before || s <= before)
-        return "broken links at slot " + std::to_string(s);
-      seen[s] = true;
-      in[code_of_slot(s)] = true;
-    }
-    out += (out.empty() ? "{" : " {") + runs_text(in) + "}";
-  }
-  for (int s = 1; s <= CHAR_SET_SIZE; ++s)
-    if (!seen[s]) return "slot " + std::to_string(s) + " in no class";
-  return out;
-}
-
-// The numbered classes by character code, "1={...} 2={...}".
-std::string numbered_text() {
-  std::vector<std::vector<bool>> in(ec_count + 1, std::vector<bool>(CHAR_SET_SIZE));
-  for (int c = 0; c < CHAR_SET_SIZE; ++c) {
-    int k = abs(ec_prev[c]);
-    if (k < 1 || k > ec_count) return "code " + std::to_string(c) + " has no class";
-    in[k][c] = true;
-  }
-  std::string out;
-  for (int k = 1; k <= ec_count; ++k)
-    out += (k > 1 ? " " : "") + std::to_string(k) + "={" + runs_text(in[k]) + "}";
-  return out;
-}
-
-// The characters that head their class (positive entry), in slot order.
-std::string heads_text() {
-  std::string out;
-  for (int s = 1; s <= CHAR_SET_SIZE; ++s) {
-    int c = code_of_slot(s);
-    if (ec_prev[c] > 0) out += (out.empty() ? "" : " ") + std::string(printable_char_text(c));
-  }
-  return out;
-}
-
-// Every class's stored members as numbers, classes separated by " | ".
-std::string classes_text() {
-  std::string out;
-  for (int n = 1; n <= class_count; ++n) {
-    if (n > 1) out += " |";
-    for (int i = 0; i < class_length[n]; ++i)
-      out += " " + std::to_string(class_pool[class_start[n] + i]);
-  }
-  return out.empty() ? out : out.substr(1);
 }
 
 std::string listed_text(const std::vector<int>& set) {
@@ -157,52 +71,45 @@ std::string listed_text(const std::vector<int>& set) {
   return out;
 }
 
+// What the run's entry point writes for the failure that `call` throws (see
+// driver/report.h), or "returned" when it throws none.
+template <typename Call>
+std::string reported(Call call) {
+  try {
+    call();
+  } catch (const RunFailure& failure) {
+    switch (failure.kind) {
+      case RunFailure::USER_ERROR: return "gorm: " + failure.message + "\n";
+      case RunFailure::FATAL_ERROR: return "gorm: fatal internal error, " + failure.message + "\n";
+      case RunFailure::SCANNER_FATAL: return failure.message + "\n";
+    }
+  }
+  return "returned";
+}
+
 // ------------------------------------------------------------ fixture
 
+// Fresh stores per test, with equivalence classes on as by default.
 class MachinesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CHAR_SET_SIZE = 256;
-    invoked_name = "gorm";
-    error_stream = stderr;
-    options = GeneratorOptions();
-    translation_table = nullptr;
-    translation_class_count = 0;
-    array_growths = 0;
-    class_count = 0;
-    class_capacity = INITIAL_CLASS_CAPACITY;
-    pool_capacity = INITIAL_POOL_CAPACITY;
-    allocate_table(class_start, class_capacity);
-    allocate_table(class_length, class_capacity);
-    allocate_table(class_negated, class_capacity);
-    allocate_table(class_pool, pool_capacity);
-    link_initial_ecs();
-  }
-  void TearDown() override {
-    free(class_start);
-    free(class_length);
-    free(class_negated);
-    free(class_pool);
-    class_start = class_length = class_negated = nullptr;
-    class_pool = nullptr;
-    translation_table = nullptr;
-  }
+  void SetUp() override { link_initial_ecs(ecs, true); }
 
   // Fills a translation table as the "%t" reader does: rows numbered from 1,
   // the first character of row n gets n, the others -n, a character listed
-  // again takes its latest entry.
+  // again takes its latest entry. The table is malloc'd, as the reader's is:
+  // the store frees it.
   void set_translation_codes(const std::vector<std::vector<int>>& rows) {
-    table_.assign(CHAR_SET_SIZE, 0);
-    translation_class_count = 0;
+    free(ecs.translation_table);
+    ecs.translation_table = static_cast<int*>(calloc(CHAR_SET_SIZE, sizeof(int)));
+    ecs.translation_class_count = 0;
     for (const auto& row : rows) {
-      int n = ++translation_class_count;
+      int n = ++ecs.translation_class_count;
       bool first = true;
       for (int code : row) {
-        table_[code] = first ? n : -n;
+        ecs.translation_table[code] = first ? n : -n;
         first = false;
       }
     }
-    translation_table = table_.data();
   }
   void set_translation_rows(const std::vector<std::string>& rows) {
     std::vector<std::vector<int>> codes;
@@ -210,14 +117,107 @@ class MachinesTest : public ::testing::Test {
     set_translation_codes(codes);
   }
 
-  std::vector<int> table_;
+  // A class of the given members, in the order the grammar leaves them:
+  // ascending, NUL last.
+  int make_class(const std::string& text) {
+    int cls = new_class(classes);
+    for (int code : parse_members(text)) add_to_class(classes, cls, code);
+    sort_chars(classes.class_pool + classes.class_start[cls], classes.class_length[cls], 1);
+    return cls;
+  }
+
+  void refine_by_class(int cls) {
+    update_ecs_for_class(classes.class_pool + classes.class_start[cls], classes.class_length[cls],
+                         ecs.ec_next, ecs.ec_prev, CHAR_SET_SIZE, CHAR_SET_SIZE,
+                         ecs.position_marks);
+  }
+
+  // Runs what reading rules does to the partition: "[...]" is a class used in
+  // a pattern, a single character (or '#') a transition on it; blank-separated.
+  void apply_ops(const std::string& ops) {
+    size_t i = 0;
+    while (i < ops.size()) {
+      size_t end = ops.find(' ', i);
+      if (end == std::string::npos) end = ops.size();
+      std::string token = ops.substr(i, end - i);
+      i = end + 1;
+      if (token.empty()) continue;
+      if (token[0] == '[') {
+        refine_by_class(make_class(token.substr(1, token.size() - 2)));
+      } else {
+        int code = token[0] == '#' ? 0 : static_cast<unsigned char>(token[0]);
+        update_ecs_for_char(slot_of_code(code), ecs.ec_next, ecs.ec_prev);
+      }
+    }
+  }
+
+  // The partition during refinement, "{...} {...}" in order of first slots,
+  // after checking that the links form ascending, mirrored lists covering
+  // every slot exactly once.
+  std::string partition_text() {
+    std::vector<bool> seen(CHAR_SET_SIZE + 1);
+    std::string out;
+    for (int head = 1; head <= CHAR_SET_SIZE; ++head) {
+      if (ecs.ec_prev[head] != 0) continue;
+      std::vector<bool> in(CHAR_SET_SIZE);
+      for (int s = head, before = 0; s != 0; before = s, s = ecs.ec_next[s]) {
+        if (s < 1 || s > CHAR_SET_SIZE || seen[s] || ecs.ec_prev[s] != before || s <= before)
+          return "broken links at slot " + std::to_string(s);
+        seen[s] = true;
+        in[code_of_slot(s)] = true;
+      }
+      out += (out.empty() ? "{" : " {") + runs_text(in) + "}";
+    }
+    for (int s = 1; s <= CHAR_SET_SIZE; ++s)
+      if (!seen[s]) return "slot " + std::to_string(s) + " in no class";
+    return out;
+  }
+
+  // The numbered classes by character code, "1={...} 2={...}".
+  std::string numbered_text() {
+    std::vector<std::vector<bool>> in(ecs.ec_count + 1, std::vector<bool>(CHAR_SET_SIZE));
+    for (int c = 0; c < CHAR_SET_SIZE; ++c) {
+      int k = abs(ecs.ec_prev[c]);
+      if (k < 1 || k > ecs.ec_count) return "code " + std::to_string(c) + " has no class";
+      in[k][c] = true;
+    }
+    std::string out;
+    for (int k = 1; k <= ecs.ec_count; ++k)
+      out += (k > 1 ? " " : "") + std::to_string(k) + "={" + runs_text(in[k]) + "}";
+    return out;
+  }
+
+  // The characters that head their class (positive entry), in slot order.
+  std::string heads_text() {
+    std::string out;
+    for (int s = 1; s <= CHAR_SET_SIZE; ++s) {
+      int c = code_of_slot(s);
+      if (ecs.ec_prev[c] > 0)
+        out += (out.empty() ? "" : " ") + std::string(printable_char_text(c).text);
+    }
+    return out;
+  }
+
+  // Every class's stored members as numbers, classes separated by " | ".
+  std::string classes_text() {
+    std::string out;
+    for (int n = 1; n <= classes.class_count; ++n) {
+      if (n > 1) out += " |";
+      for (int i = 0; i < classes.class_length[n]; ++i)
+        out += " " + std::to_string(classes.class_pool[classes.class_start[n] + i]);
+    }
+    return out.empty() ? out : out.substr(1);
+  }
+
+  ::CharClassTable classes;
+  ::EquivalenceClasses ecs;
 };
 
 using CharClassTable = MachinesTest;
 using CharClassListing = MachinesTest;
 using EquivalenceClasses = MachinesTest;
 using TranslationClasses = MachinesTest;
-using TranslationClassesDeathTest = MachinesTest;
+using TranslationClassesFailure = MachinesTest;
 
 // Rows of one character each for the codes first .. last.
 std::vector<std::vector<int>> one_row_per_char(int first, int last) {
@@ -229,36 +229,36 @@ std::vector<std::vector<int>> one_row_per_char(int first, int last) {
 // ------------------------------------------------------ character classes
 
 TEST_F(CharClassTable, MembersAreKeptOnceAndClassesFollowEachOther) {
-  int first = new_class();
-  for (int ch : {98, 97, 98, 0, 0xff, 0xff, 97, 0}) add_to_class(first, ch);
-  negate_class(first);
-  int second = new_class();
-  add_to_class(second, 'x');
+  int first = new_class(classes);
+  for (int ch : {98, 97, 98, 0, 0xff, 0xff, 97, 0}) add_to_class(classes, first, ch);
+  negate_class(classes, first);
+  int second = new_class(classes);
+  add_to_class(classes, second, 'x');
 
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
   EXPECT_EQ(classes_text(), "98 97 0 255 | 120");
-  EXPECT_EQ(class_start[2], 4);
-  EXPECT_EQ(class_negated[1], 1);
-  EXPECT_EQ(class_negated[2], 0);
-  EXPECT_EQ(array_growths, 0);
+  EXPECT_EQ(classes.class_start[2], 4);
+  EXPECT_EQ(classes.class_negated[1], 1);
+  EXPECT_EQ(classes.class_negated[2], 0);
+  EXPECT_EQ(classes.growths, 0);
 }
 
 TEST_F(CharClassTable, PoolGrowsByOneStepWhenItsLastByteIsTaken) {
   int first = make_class("\x01-\xfa");  // 250 members
   make_class("\x01-\xfa");              // the pool is now exactly full
-  EXPECT_EQ(pool_capacity, 500);
-  EXPECT_EQ(array_growths, 0);
+  EXPECT_EQ(classes.pool_capacity, 500);
+  EXPECT_EQ(classes.growths, 0);
 
-  int third = new_class();
-  add_to_class(third, 'q');
-  EXPECT_EQ(pool_capacity, 750);
-  EXPECT_EQ(array_growths, 1);
-  EXPECT_EQ(class_start[third], 500);
-  EXPECT_EQ(class_pool[500], 'q');
-  EXPECT_EQ(class_pool[class_start[first] + 249], 0xfa);
-  for (int ch = 'r'; ch <= 'z'; ++ch) add_to_class(third, ch);  // the new room is usable
-  EXPECT_EQ(array_growths, 1);
+  int third = new_class(classes);
+  add_to_class(classes, third, 'q');
+  EXPECT_EQ(classes.pool_capacity, 750);
+  EXPECT_EQ(classes.growths, 1);
+  EXPECT_EQ(classes.class_start[third], 500);
+  EXPECT_EQ(classes.class_pool[500], 'q');
+  EXPECT_EQ(classes.class_pool[classes.class_start[first] + 249], 0xfa);
+  for (int ch = 'r'; ch <= 'z'; ++ch) add_to_class(classes, third, ch);  // the new room is usable
+  EXPECT_EQ(classes.growths, 1);
 }
 
 TEST_F(CharClassTable, HeadersGrowWhenTheCountReachesTheCapacity) {
@@ -266,12 +266,13 @@ TEST_F(CharClassTable, HeadersGrowWhenTheCountReachesTheCapacity) {
     int classes, capacity, growths;
   } cases[] = {{99, 100, 0}, {100, 200, 1}, {199, 200, 1}, {200, 300, 2}};
   for (const auto& c : cases) {
-    while (class_count < c.classes) add_to_class(new_class(), 'a' + class_count % 26);
-    EXPECT_EQ(class_capacity, c.capacity) << c.classes << " classes";
-    EXPECT_EQ(array_growths, c.growths) << c.classes << " classes";
+    while (classes.class_count < c.classes)
+      add_to_class(classes, new_class(classes), 'a' + classes.class_count % 26);
+    EXPECT_EQ(classes.class_capacity, c.capacity) << c.classes << " classes";
+    EXPECT_EQ(classes.growths, c.growths) << c.classes << " classes";
   }
-  EXPECT_EQ(class_start[200], 199);
-  EXPECT_EQ(class_length[200], 1);
+  EXPECT_EQ(classes.class_start[200], 199);
+  EXPECT_EQ(classes.class_length[200], 1);
 }
 
 TEST_F(CharClassListing, RunsAreWrittenBetweenBlanks) {
@@ -321,8 +322,8 @@ TEST_F(EquivalenceClasses, RefinementSplitsEveryClassTheSetCuts) {
       {"[#\x01-\xff]", "{\\000-\\377}"},
   };
   for (const auto& c : cases) {
-    link_initial_ecs();
-    class_count = 0;
+    link_initial_ecs(ecs, true);
+    classes.class_count = 0;
     apply_ops(c.ops);
     EXPECT_EQ(partition_text(), c.partition) << "ops \"" << c.ops << "\"";
   }
@@ -336,8 +337,8 @@ TEST_F(EquivalenceClasses, RefinementAgreesWithMembershipPatterns) {
   const std::vector<int> alphabet = {0, 1, 2, 3, 'a', 'b', 'c', 'd', 'e', 'f', 254, 255};
   std::mt19937 random(20240611);
   for (int trial = 0; trial < 400; ++trial) {
-    link_initial_ecs();
-    class_count = 0;
+    link_initial_ecs(ecs, true);
+    classes.class_count = 0;
     std::vector<std::string> pattern(CHAR_SET_SIZE + 1);
     std::vector<std::vector<int>> class_slots;
     std::string ops;
@@ -347,20 +348,20 @@ TEST_F(EquivalenceClasses, RefinementAgreesWithMembershipPatterns) {
       if (random() % 3 == 0) {
         int code = alphabet[random() % alphabet.size()];
         in[slot_of_code(code)] = true;
-        update_ecs_for_char(slot_of_code(code), ec_next, ec_prev);
+        update_ecs_for_char(slot_of_code(code), ecs.ec_next, ecs.ec_prev);
         ops += " " + std::to_string(code);
       } else {
-        int cls = new_class();
+        int cls = new_class(classes);
         for (int code : alphabet) {
           if (random() % 2 == 0) continue;
-          add_to_class(cls, code);
+          add_to_class(classes, cls, code);
           in[slot_of_code(code)] = true;
         }
-        if (class_length[cls] == 0) {
-          add_to_class(cls, 'c');
+        if (classes.class_length[cls] == 0) {
+          add_to_class(classes, cls, 'c');
           in[static_cast<int>('c')] = true;
         }
-        sort_chars(class_pool + class_start[cls], class_length[cls], 1);
+        sort_chars(classes.class_pool + classes.class_start[cls], classes.class_length[cls], 1);
         refine_by_class(cls);
         class_slots.emplace_back();
         ops += " [";
@@ -400,7 +401,7 @@ TEST_F(EquivalenceClasses, RefinementAgreesWithMembershipPatterns) {
     if (!converted.empty()) converted = converted.substr(1);
 
     ASSERT_EQ(partition_text(), partition);
-    finish_equivalence_classes();
+    finish_equivalence_classes(ecs, classes, true);
     ASSERT_EQ(numbered_text(), numbered);
     ASSERT_EQ(classes_text(), converted);
   }
@@ -422,8 +423,9 @@ TEST_F(EquivalenceClasses, ListRoutinesWorkOnShorterLists) {
   for (const auto& c : cases) {
     int next[7] = {0, 2, 3, 4, 5, 6, 0};
     int prev[7] = {0, 0, 1, 2, 3, 4, 5};
+    unsigned char marks[CHAR_SET_MAX] = {};  // the caller's, as the compressor's are
     for (const auto& set : c.sets)
-      update_ecs_for_class(set.data(), static_cast<int>(set.size()), next, prev, 6, 0);
+      update_ecs_for_class(set.data(), static_cast<int>(set.size()), next, prev, 6, 0, marks);
     EXPECT_EQ(number_ecs(next, prev, 6), c.count);
     std::string numbers;
     for (int s = 1; s <= 6; ++s) numbers += (s > 1 ? " " : "") + std::to_string(prev[s]);
@@ -448,15 +450,15 @@ TEST_F(EquivalenceClasses, NumberingFollowsFirstSlotsAndRewritesClasses) {
       {"[\x01-\xff]", "1={\\001-\\377} 2={\\000}", "\\001 \\000", 2, "1"},
   };
   for (const auto& c : cases) {
-    link_initial_ecs();
-    class_count = 0;
+    link_initial_ecs(ecs, true);
+    classes.class_count = 0;
     apply_ops(c.ops);
-    finish_equivalence_classes();
+    finish_equivalence_classes(ecs, classes, true);
     SCOPED_TRACE(std::string("ops \"") + c.ops + "\"");
     EXPECT_EQ(numbered_text(), c.numbered);
     EXPECT_EQ(heads_text(), c.heads);
-    EXPECT_EQ(nul_class, c.nul_class);
-    EXPECT_EQ(ec_prev[0], ec_prev[CHAR_SET_SIZE]);
+    EXPECT_EQ(ecs.nul_class, c.nul_class);
+    EXPECT_EQ(ecs.ec_prev[0], ecs.ec_prev[CHAR_SET_SIZE]);
     EXPECT_EQ(classes_text(), c.classes);
   }
 }
@@ -464,29 +466,27 @@ TEST_F(EquivalenceClasses, NumberingFollowsFirstSlotsAndRewritesClasses) {
 // With every character apart, NUL's class is 256, which a one-byte member
 // stores as 0, the value that stands for nul_class.
 TEST_F(EquivalenceClasses, NulClassOfTheFullCharacterSetIsStoredAsZero) {
-  for (int s = 1; s <= CHAR_SET_SIZE; ++s) update_ecs_for_char(s, ec_next, ec_prev);
+  for (int s = 1; s <= CHAR_SET_SIZE; ++s) update_ecs_for_char(s, ecs.ec_next, ecs.ec_prev);
   make_class("a#");
-  finish_equivalence_classes();
-  EXPECT_EQ(ec_count, 256);
-  EXPECT_EQ(nul_class, 256);
-  EXPECT_EQ(ec_prev[static_cast<int>('a')], 97);
+  finish_equivalence_classes(ecs, classes, true);
+  EXPECT_EQ(ecs.ec_count, 256);
+  EXPECT_EQ(ecs.nul_class, 256);
+  EXPECT_EQ(ecs.ec_prev[static_cast<int>('a')], 97);
   EXPECT_EQ(classes_text(), "97 0");
 }
 
 TEST_F(EquivalenceClasses, WithClassesOffEveryCharacterIsItsOwnSymbol) {
-  options.opt_equiv_classes = 0;
-  link_initial_ecs();
+  link_initial_ecs(ecs, false);
   make_class("ab#");
-  finish_equivalence_classes();
-  EXPECT_EQ(ec_count, CHAR_SET_SIZE);
-  EXPECT_EQ(nul_class, CHAR_SET_SIZE);
-  EXPECT_EQ(ec_prev[0], CHAR_SET_SIZE);
+  finish_equivalence_classes(ecs, classes, false);
+  EXPECT_EQ(ecs.ec_count, CHAR_SET_SIZE);
+  EXPECT_EQ(ecs.nul_class, CHAR_SET_SIZE);
+  EXPECT_EQ(ecs.ec_prev[0], CHAR_SET_SIZE);
   for (int s = 1; s <= CHAR_SET_SIZE; ++s) {
-    ASSERT_EQ(ec_prev[s], s);
-    ASSERT_EQ(ec_next[s], NO_EC_LINK);
+    ASSERT_EQ(ecs.ec_prev[s], s);
+    ASSERT_EQ(ecs.ec_next[s], NO_EC_LINK);
   }
   EXPECT_EQ(classes_text(), "97 98 0");  // members stay character codes
-  EXPECT_EQ(options.opt_equiv_classes, 0);
 }
 
 // ------------------------------------------------------ translation tables
@@ -553,18 +553,17 @@ TEST_F(TranslationClasses, RowsGiveTheClassesAndNulAlwaysGetsOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    link_initial_ecs();
-    class_count = 0;
-    options.opt_equiv_classes = 0;  // a translation table switches them on
+    link_initial_ecs(ecs, true);
+    classes.class_count = 0;
     for (const std::string& members : c.classes) make_class(members);
     set_translation_rows(c.rows);
-    finish_equivalence_classes();
+    // With classes off: a translation table defines them all the same.
+    finish_equivalence_classes(ecs, classes, false);
     EXPECT_EQ(numbered_text(), c.numbered);
-    EXPECT_EQ(ec_count, translation_class_count);
-    EXPECT_EQ(ec_prev[0], c.nul_entry);
-    EXPECT_EQ(nul_class, abs(c.nul_entry));
+    EXPECT_EQ(ecs.ec_count, ecs.translation_class_count);
+    EXPECT_EQ(ecs.ec_prev[0], c.nul_entry);
+    EXPECT_EQ(ecs.nul_class, abs(c.nul_entry));
     EXPECT_EQ(heads_text(), c.heads);
-    EXPECT_EQ(options.opt_equiv_classes, 1);
     EXPECT_EQ(classes_text(), c.converted);
   }
 }
@@ -577,13 +576,13 @@ TEST_F(TranslationClasses, ExactlyAsManyClassesAsCharactersIsAllowed) {
   tables[1].push_back({0});
   for (const auto& rows : tables) {
     set_translation_codes(rows);
-    finish_equivalence_classes();
-    EXPECT_EQ(ec_count, 256);
-    EXPECT_EQ(nul_class, 256);
+    finish_equivalence_classes(ecs, classes, true);
+    EXPECT_EQ(ecs.ec_count, 256);
+    EXPECT_EQ(ecs.nul_class, 256);
   }
 }
 
-TEST_F(TranslationClassesDeathTest, MoreClassesThanCharactersAreFatal) {
+TEST_F(TranslationClassesFailure, MoreClassesThanCharactersAreFatal) {
   std::vector<std::vector<std::vector<int>>> tables = {
       one_row_per_char(1, 255),            // and NUL alone in row 256: 257
       one_row_per_char(1, 254),            // NUL alone, unlisted \377: 257
@@ -593,8 +592,8 @@ TEST_F(TranslationClassesDeathTest, MoreClassesThanCharactersAreFatal) {
   tables[1].push_back({0});
   for (const auto& rows : tables) {
     set_translation_codes(rows);
-    EXPECT_EXIT(finish_equivalence_classes(), ::testing::ExitedWithCode(1),
-                "^gorm: fatal internal error, too many %t classes!\n$");
+    EXPECT_EQ(reported([&] { finish_equivalence_classes(ecs, classes, true); }),
+              "gorm: fatal internal error, too many %t classes!\n");
   }
 }
 

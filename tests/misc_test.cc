@@ -1,83 +1,119 @@
 // Unit tests of the base layer: failure reports, growable arrays, copies,
 // the time text and the text and number helpers.
+#include "driver/misc.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "capture.h"
+#include "driver/report.h"
 #include "gormdefs.h"
 
 namespace {
 
-class MiscTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    invoked_name = "./bin/gorm";
-    error_stream = stderr;
-  }
+// How a report ends a run: the status and everything written on the message
+// stream of a run whose program name is "./bin/gorm"; status -1 when the
+// call returned.
+struct RunEnd {
+  int status;
+  std::string text;
 };
 
-using MiscDeathTest = MiscTest;
-
-TEST_F(MiscDeathTest, ReportsEndTheRunWithTheirExactLine) {
-  EXPECT_EXIT(report_error("100%% sure"), ::testing::ExitedWithCode(1),
-              "^\\./bin/gorm: 100%% sure\n$");
-  EXPECT_EXIT(report_fatal("50%% done"), ::testing::ExitedWithCode(1),
-              "^\\./bin/gorm: fatal internal error, 50%% done\n$");
-  EXPECT_EXIT(report_error_int("too many rules (> %d)!", 8191), ::testing::ExitedWithCode(1),
-              "^\\./bin/gorm: too many rules \\(> 8191\\)!\n$");
-  EXPECT_EXIT(report_error_str("can't open %s", "x.l"), ::testing::ExitedWithCode(1),
-              "^\\./bin/gorm: can't open x.l\n$");
+RunEnd end_of(const std::function<void()>& call) {
+  Capture messages;
+  Diagnostics diag{messages.stream, "./bin/gorm"};
+  try {
+    call();
+  } catch (const RunFailure& failure) {
+    int status = write_failure(diag, failure);
+    return {status, messages.text()};
+  }
+  return {-1, messages.text()};
 }
 
-TEST_F(MiscDeathTest, OverlongFormattedMessageIsCutToTheBuffer) {
+TEST(Reports, EndTheRunWithTheirExactLine) {
+  const struct {
+    std::function<void()> call;
+    const char* text;
+  } cases[] = {
+      {[] { report_error("100%% sure"); }, "./bin/gorm: 100%% sure\n"},
+      {[] { report_fatal("50%% done"); }, "./bin/gorm: fatal internal error, 50%% done\n"},
+      {[] { report_error_int("too many rules (> %d)!", 8191); },
+       "./bin/gorm: too many rules (> 8191)!\n"},
+      {[] { report_error_str("can't open %s", "x.l"); }, "./bin/gorm: can't open x.l\n"},
+      // The specification scanner's own failures are their message alone.
+      {[] { report_scanner_fatal("gorm scanner jammed"); }, "gorm scanner jammed\n"},
+  };
+  for (const auto& c : cases) {
+    RunEnd end = end_of(c.call);
+    EXPECT_EQ(end.status, 1) << c.text;
+    EXPECT_EQ(end.text, c.text);
+  }
+}
+
+TEST(Reports, OverlongFormattedMessageIsCutToTheBuffer) {
   std::string name(3 * MESSAGE_BUFFER_SIZE, 'n');
   std::string cut(MESSAGE_BUFFER_SIZE - 1 - strlen("can't open "), 'n');
-  EXPECT_EXIT(report_error_str("can't open %s", name.c_str()), ::testing::ExitedWithCode(1),
-              "^\\./bin/gorm: can't open " + cut + "\n$");
+  RunEnd end = end_of([&name] { report_error_str("can't open %s", name.c_str()); });
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.text, "./bin/gorm: can't open " + cut + "\n");
 }
 
-TEST_F(MiscDeathTest, AllocationRefusesEmptyAndNegativeRequests) {
+TEST(Allocation, RefusesEmptyAndNegativeRequests) {
   struct {
     int count, size;
   } empty[] = {{0, 4}, {-3, 4}, {4, 0}};
   for (const auto& c : empty) {
-    EXPECT_EXIT(allocate_array(c.count, c.size), ::testing::ExitedWithCode(1),
-                "fatal internal error, request for < 1 byte in allocate_array\\(\\)\n$");
+    RunEnd end = end_of([&c] { allocate_array(c.count, c.size); });
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.text,
+              "./bin/gorm: fatal internal error, request for < 1 byte in allocate_array()\n");
     void* block = allocate_array(8, 4);
-    EXPECT_EXIT(grow_array(block, c.count, c.size), ::testing::ExitedWithCode(1),
-                "fatal internal error, attempt to increase array size by less than 1 byte\n$");
+    end = end_of([&c, block] { grow_array(block, c.count, c.size); });
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.text,
+              "./bin/gorm: fatal internal error, attempt to increase array size by less than 1 "
+              "byte\n");
+    free(block);
   }
 }
 
-TEST_F(MiscDeathTest, OversizedRequestIsAnAllocationFailureNotAWrap) {
+TEST(Allocation, OversizedRequestIsAnAllocationFailureNotAWrap) {
   // 0x40000000 * 8 overflows 32 bits; it must never turn into a small block.
-  EXPECT_EXIT(allocate_array(0x40000000, 8), ::testing::ExitedWithCode(1),
-              "memory allocation failed in allocate_array\\(\\)\n$");
+  RunEnd end = end_of([] { allocate_array(0x40000000, 8); });
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.text,
+            "./bin/gorm: fatal internal error, memory allocation failed in allocate_array()\n");
   void* block = allocate_array(8, 4);
-  EXPECT_EXIT(grow_array(block, 0x40000000, 8), ::testing::ExitedWithCode(1),
-              "attempt to increase array size failed\n$");
+  end = end_of([block] { grow_array(block, 0x40000000, 8); });
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.text, "./bin/gorm: fatal internal error, attempt to increase array size failed\n");
+  free(block);
 }
 
-TEST_F(MiscTest, GrowTableKeepsContentsAndCountsOneGrowthPerTable) {
+TEST(Allocation, GrowTableKeepsContentsAndCountsOneGrowthPerTable) {
   int capacity = 4;
   int* first = nullptr;
   char* second = nullptr;
   allocate_table(first, capacity);
   allocate_table(second, capacity);
   for (int i = 0; i < 4; ++i) first[i] = 10 * i, second[i] = static_cast<char>('a' + i);
-  array_growths = 0;
-  grow_table(capacity, 6, first, second);
+  int growths = 0;
+  grow_table(capacity, 6, growths, first, second);
   EXPECT_EQ(capacity, 10);
-  EXPECT_EQ(array_growths, 1);
+  EXPECT_EQ(growths, 1);
   first[9] = 99;
   second[9] = 'z';
   EXPECT_EQ(first[3], 30);
   EXPECT_EQ(second[3], 'd');
+  release_tables(first, second);
 }
 
-TEST_F(MiscTest, StringCopiesAreOwnedAndExact) {
+TEST(Copies, StringCopiesAreOwnedAndExact) {
   const char* empty = "";
   char* copy = copy_string(empty);
   EXPECT_NE(copy, empty);
@@ -87,7 +123,7 @@ TEST_F(MiscTest, StringCopiesAreOwnedAndExact) {
   EXPECT_EQ(memcmp(high_copy, high, sizeof high), 0);
 }
 
-TEST_F(MiscTest, TimeTextIsTwentyFourCharacters) {
+TEST(Copies, TimeTextIsTwentyFourCharacters) {
   char* text = current_time_text();
   ASSERT_EQ(strlen(text), 24u);
   EXPECT_EQ(text[3], ' ');
@@ -186,7 +222,7 @@ TEST(TextHelpers, PrintableCharText) {
       {9, "\\t"},     {10, "\\n"},    {12, "\\f"},    {13, "\\r"},    {0, "\\000"},
       {11, "\\013"},  {31, "\\037"},  {127, "\\177"}, {128, "\\200"}, {255, "\\377"},
   };
-  for (const auto& c : cases) EXPECT_STREQ(printable_char_text(c.code), c.text) << c.code;
+  for (const auto& c : cases) EXPECT_STREQ(printable_char_text(c.code).text, c.text) << c.code;
 }
 
 }  // namespace

@@ -1,54 +1,59 @@
-// Unit tests of the switches the specification forces, resolved after
-// reading: directives, the -p remarks and the conflicts with -f and -F.
+// Unit tests of the switches of a run: the parse of the command line's words
+// with the file names that follow from them, and the merge with what the
+// specification forces (directives, the -p remarks, the conflicts with -f
+// and -F).
+#include "driver/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "gormdefs.h"
+#include "capture.h"
+#include "driver/report.h"
 
 namespace {
 
+// Everything the specification forces or the command line says.
+struct Given {
+  CommandLine command_line;
+  SpecificationFacts facts;
+};
+
+Given with(void (*set)(CommandLine&, SpecificationFacts&)) {
+  Given g;
+  set(g.command_line, g.facts);
+  return g;
+}
+
 struct DerivedCase {
   const char* name;
-  GeneratorOptions given;
+  Given given;
   int uses_yymore, uses_reject, reject_in_actions;
   const char* remarks;  // what -p writes
 };
 
-GeneratorOptions with(void (*set)(GeneratorOptions&)) {
-  GeneratorOptions o;
-  set(o);
-  return o;
-}
-
-class DerivedSwitches : public ::testing::Test {
- protected:
-  void SetUp() override {
-    invoked_name = "gorm";
-    error_stream = stderr;
-  }
-};
-
-TEST_F(DerivedSwitches, DirectivesOverrideWhatTheReaderDetected) {
+TEST(DerivedSwitches, DirectivesOverrideWhatTheReaderDetected) {
   const DerivedCase cases[] = {
-      {"silent keeps detection", with([](GeneratorOptions& o) { o.uses_yymore = 1; }), 1, 0, 0,
-       ""},
-      {"declared yymore used", with([](GeneratorOptions& o) { o.yymore_directive = 1; }), 1, 0, 0,
-       ""},
+      {"silent keeps detection",
+       with([](CommandLine&, SpecificationFacts& f) { f.yymore_seen = 1; }), 1, 0, 0, ""},
+      {"declared yymore used",
+       with([](CommandLine&, SpecificationFacts& f) { f.yymore_directive = 1; }), 1, 0, 0, ""},
       {"declared yymore unused",
-       with([](GeneratorOptions& o) { o.uses_yymore = 1, o.yymore_directive = 2; }), 0, 0, 0, ""},
+       with([](CommandLine&, SpecificationFacts& f) { f.yymore_seen = 1, f.yymore_directive = 2; }),
+       0, 0, 0, ""},
       {"declared REJECT unused",
-       with([](GeneratorOptions& o) { o.uses_reject = 1, o.reject_directive = 2; }), 0, 0, 0, ""},
-      {"REJECT unused but variable trailing context",
-       with([](GeneratorOptions& o) {
-         o.uses_reject = 1, o.reject_directive = 2, o.has_variable_trailing_context = 1;
+       with([](CommandLine&, SpecificationFacts& f) { f.reject_seen = 1, f.reject_directive = 2; }),
+       0, 0, 0, ""},
+      {"REJECT unused but variable trailing context", with([](CommandLine&, SpecificationFacts& f) {
+         f.reject_seen = 1, f.reject_directive = 2, f.has_variable_trailing_context = 1;
        }),
        0, 1, 0, ""},
-      {"REJECT used", with([](GeneratorOptions& o) { o.reject_directive = 1; }), 0, 1, 1, ""},
-      {"all remarks in order",
-       with([](GeneratorOptions& o) {
-         o.opt_performance_report = 1, o.opt_interactive = 1, o.uses_yymore = 1,
-         o.uses_reject = 1, o.has_variable_trailing_context = 1;
+      {"REJECT used", with([](CommandLine&, SpecificationFacts& f) { f.reject_directive = 1; }), 0,
+       1, 1, ""},
+      {"all remarks in order", with([](CommandLine& o, SpecificationFacts& f) {
+         o.opt_performance_report = 1, o.opt_interactive = 1, f.yymore_seen = 1, f.reject_seen = 1,
+         f.has_variable_trailing_context = 1;
        }),
        1, 1, 1,
        "-I (interactive) entails a minor performance penalty\n"
@@ -56,50 +61,227 @@ TEST_F(DerivedSwitches, DirectivesOverrideWhatTheReaderDetected) {
        "REJECT entails a large performance penalty\n"
        "Variable trailing context rules entail a large performance penalty\n"},
       {"trailing context alone is not REJECT in the remarks",
-       with([](GeneratorOptions& o) {
-         o.opt_performance_report = 1, o.has_variable_trailing_context = 1;
+       with([](CommandLine& o, SpecificationFacts& f) {
+         o.opt_performance_report = 1, f.has_variable_trailing_context = 1;
        }),
        0, 1, 0, "Variable trailing context rules entail a large performance penalty\n"},
   };
   for (const auto& c : cases) {
-    options = c.given;
-    ::testing::internal::CaptureStderr();
-    resolve_derived_switches();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.remarks) << c.name;
-    EXPECT_EQ(options.uses_yymore, c.uses_yymore) << c.name;
-    EXPECT_EQ(options.uses_reject, c.uses_reject) << c.name;
-    EXPECT_EQ(options.reject_in_actions, c.reject_in_actions) << c.name;
+    Capture messages;
+    Switches s = merge_switches(c.given.command_line, c.given.facts, {messages.stream, "gorm"});
+    EXPECT_EQ(messages.text(), c.remarks) << c.name;
+    EXPECT_EQ(s.uses_yymore, c.uses_yymore) << c.name;
+    EXPECT_EQ(s.uses_reject, c.uses_reject) << c.name;
+    EXPECT_EQ(s.reject_in_actions, c.reject_in_actions) << c.name;
   }
 }
 
-using DerivedSwitchesDeathTest = DerivedSwitches;
-
-TEST_F(DerivedSwitchesDeathTest, RejectMachineryConflictsWithFullAndFastTables) {
+TEST(DerivedSwitches, RejectMachineryConflictsWithFullAndFastTables) {
   struct {
-    GeneratorOptions given;
+    Given given;
     const char* message;
   } cases[] = {
-      {with([](GeneratorOptions& o) { o.opt_full_table = 1, o.uses_reject = 1; }),
+      {with([](CommandLine& o, SpecificationFacts& f) { o.opt_full_table = 1, f.reject_seen = 1; }),
        "REJECT cannot be used with -f or -F"},
-      {with([](GeneratorOptions& o) {
-         o.opt_fast_table = 1, o.uses_reject = 1, o.has_variable_trailing_context = 1;
+      {with([](CommandLine& o, SpecificationFacts& f) {
+         o.opt_fast_table = 1, f.reject_seen = 1, f.has_variable_trailing_context = 1;
        }),
        "REJECT cannot be used with -f or -F"},
-      {with([](GeneratorOptions& o) { o.opt_fast_table = 1, o.has_variable_trailing_context = 1; }),
+      {with([](CommandLine& o, SpecificationFacts& f) {
+         o.opt_fast_table = 1, f.has_variable_trailing_context = 1;
+       }),
        "variable trailing context rules cannot be used with -f or -F"},
-      {with([](GeneratorOptions& o) { o.opt_full_table = 1, o.reject_directive = 1; }),
+      {with([](CommandLine& o, SpecificationFacts& f) {
+         o.opt_full_table = 1, f.reject_directive = 1;
+       }),
        "REJECT cannot be used with -f or -F"},
   };
   for (const auto& c : cases) {
-    options = c.given;
-    EXPECT_EXIT(resolve_derived_switches(), ::testing::ExitedWithCode(1),
-                std::string("^gorm: ") + c.message + "\n$");
+    Capture messages;
+    Diagnostics diag{messages.stream, "gorm"};
+    try {
+      merge_switches(c.given.command_line, c.given.facts, diag);
+      ADD_FAILURE() << c.message << ": no report";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(write_failure(diag, failure), 1);
+      EXPECT_EQ(messages.text(), std::string("gorm: ") + c.message + "\n");
+    }
   }
-  options = with([](GeneratorOptions& o) {
-    o.opt_full_table = 1, o.uses_reject = 1, o.reject_directive = 2;
+  Given given = with([](CommandLine& o, SpecificationFacts& f) {
+    o.opt_full_table = 1, f.reject_seen = 1, f.reject_directive = 2;
   });
-  resolve_derived_switches();  // declared unused: no conflict
-  EXPECT_EQ(options.uses_reject, 0);
+  Switches s = merge_switches(given.command_line, given.facts, Diagnostics{});
+  // declared unused: no conflict
+  EXPECT_EQ(s.uses_reject, 0);
+}
+
+TEST(DerivedSwitches, FactsAreFoldedIntoTheCommandLine) {
+  Given given = with([](CommandLine& o, SpecificationFacts& f) {
+    o.opt_equiv_classes = 0, o.opt_case_insensitive = 1;
+    f.translation_table_given = 1, f.beginning_of_line_used = 1;
+    f.has_variable_trailing_context = 1;
+  });
+  Switches s = merge_switches(given.command_line, given.facts, Diagnostics{});
+  EXPECT_EQ(s.opt_equiv_classes, 1) << "a %t table defines equivalence classes";
+  EXPECT_EQ(s.opt_case_insensitive, 1);
+  EXPECT_EQ(s.beginning_of_line_used, 1);
+  EXPECT_EQ(s.has_variable_trailing_context, 1);
+  EXPECT_EQ(merge_switches(CommandLine{}, SpecificationFacts{}, Diagnostics{}).opt_equiv_classes,
+            1);
+}
+
+// ------------------------------------------------------------ the words
+
+// A parse of `words` with its messages; `failure` holds the text of a thrown
+// report as the run writes it, or "exit N" for a usage request. The texts of
+// command_line point into `words`.
+struct Parsed {
+  std::vector<std::string> words;
+  CommandLine command_line;
+  std::string messages;
+  std::string failure;
+};
+
+Parsed parse(const std::vector<std::string>& words) {
+  Parsed parsed;
+  parsed.words = words;
+  Capture messages;
+  Diagnostics diag{messages.stream, "./gorm"};
+  try {
+    parse_command_line_into(parsed.command_line, parsed.words, diag);
+  } catch (const RunFailure& failure) {
+    Capture text;
+    write_failure({text.stream, "./gorm"}, failure);
+    parsed.failure = text.text();
+  } catch (const RunExit& exit) {
+    parsed.failure = "exit " + std::to_string(exit.status);
+  }
+  parsed.messages = messages.text();
+  return parsed;
+}
+
+std::string text_of(const char* text) { return text != nullptr ? text : "(none)"; }
+
+TEST(CommandLineWords, NameTheFilesOfTheRun) {
+  const struct {
+    std::vector<std::string> words;
+    const char *code, *header, *include;
+    std::vector<std::string> specs;
+  } cases[] = {
+      {{}, "lex.yy.c", nullptr, nullptr, {}},
+      {{"-h"}, "lex.yy.c", "lex.yy.h", "lex.yy.h", {}},
+      {{"-oscan.cc", "-h"}, "scan.cc", "scan.h", "scan.h", {}},
+      {{"-oscan.CXX", "-h", "-ginc/x.h"}, "scan.CXX", "scan.h", "inc/x.h", {}},
+      {{"-o.c", "-h"}, ".c", ".c.h", ".c.h", {}},  // nothing is left to cut the ending from
+      {{"-oscan", "-hout.h"}, "scan", "out.h", "out.h", {}},
+      {{"-o", "-h"}, "lex.yy.c", "lex.yy.h", "lex.yy.h", {}},  // an empty -o keeps the default
+      {{"-t", "-h"}, "lex.yy.c", "lex.yy.h", "lex.yy.h", {}},
+      {{"-gx.h"}, "lex.yy.c", nullptr, "x.h", {}},
+      {{"-b", "a.l", "-v", "b.l"}, "lex.yy.c", nullptr, nullptr, {"a.l", "-v", "b.l"}},
+      {{"-", "a.l"}, "lex.yy.c", nullptr, nullptr, {"-", "a.l"}},
+  };
+  for (const auto& c : cases) {
+    std::string name = ::testing::PrintToString(c.words);
+    Parsed parsed = parse(c.words);
+    ASSERT_EQ(parsed.failure, "") << name;
+    const CommandLine& cl = parsed.command_line;
+    EXPECT_STREQ(cl.code_file_path, c.code) << name;
+    EXPECT_EQ(text_of(cl.header_file_path), text_of(c.header)) << name;
+    EXPECT_EQ(text_of(cl.include_file_path), text_of(c.include)) << name;
+    EXPECT_EQ(std::vector<std::string>(cl.spec_files.begin(), cl.spec_files.end()), c.specs)
+        << name;
+    EXPECT_STREQ(cl.skeleton_path, DEFAULT_SKELETON_PATH) << name;
+    EXPECT_STREQ(cl.header_skeleton_path, DEFAULT_HEADER_SKELETON_PATH) << name;
+  }
+  // A derived name outlives the command line it was made in in every copy
+  // (a Switches is one).
+  Parsed parsed = parse({"-oa.cc", "-h"});
+  Switches merged = merge_switches(parsed.command_line, SpecificationFacts{}, Diagnostics{});
+  parsed.command_line = CommandLine{};
+  EXPECT_STREQ(merged.header_file_path, "a.h");
+  EXPECT_STREQ(merged.include_file_path, "a.h");
+}
+
+TEST(CommandLineWords, SwitchLetters) {
+  const struct {
+    std::vector<std::string> words;
+    int full, fast, equiv, meta;
+  } tables[] = {
+      {{}, 0, 0, 1, 1},
+      {{"-C"}, 0, 0, 0, 0},
+      {{"-Ce"}, 0, 0, 1, 0},
+      {{"-Cm"}, 0, 0, 0, 1},
+      {{"-Cfe"}, 1, 0, 1, 0},
+      {{"-CFe"}, 0, 1, 1, 0},
+      {{"-f"}, 1, 0, 0, 0},
+      {{"-F"}, 0, 1, 0, 0},
+      {{"-Ce", "-Cm"}, 0, 0, 1, 1},
+      {{"-f", "-Ce"}, 0, 0, 1, 0},  // the first -C clears the full table
+  };
+  for (const auto& c : tables) {
+    std::string name = ::testing::PrintToString(c.words);
+    Parsed parsed = parse(c.words);
+    ASSERT_EQ(parsed.failure, "") << name;
+    EXPECT_EQ(parsed.command_line.opt_full_table, c.full) << name;
+    EXPECT_EQ(parsed.command_line.opt_fast_table, c.fast) << name;
+    EXPECT_EQ(parsed.command_line.opt_equiv_classes, c.equiv) << name;
+    EXPECT_EQ(parsed.command_line.opt_meta_equiv_classes, c.meta) << name;
+  }
+  const Parsed letters = parse({"-bdiIpsTvL8n", "-adir", "-Sskel.cc", "-Hskel.h"});
+  const CommandLine& cl = letters.command_line;
+  for (int flag :
+       {cl.opt_backtrack_report, cl.opt_debug_scanner, cl.opt_case_insensitive, cl.opt_interactive,
+        cl.opt_performance_report, cl.opt_suppress_default_echo, cl.opt_trace, cl.opt_statistics})
+    EXPECT_EQ(flag, 1);
+  EXPECT_EQ(cl.opt_line_directives, 0);
+  EXPECT_STREQ(cl.temp_directory, "dir");
+  EXPECT_STREQ(cl.skeleton_path, "skel.cc");
+  EXPECT_STREQ(cl.header_skeleton_path, "skel.h");
+
+  Parsed deprecated = parse({"-cf"});
+  EXPECT_EQ(deprecated.messages,
+            "./gorm: Assuming use of deprecated -c flag is really intended to be -C\n");
+  EXPECT_EQ(deprecated.command_line.opt_full_table, 1);
+  EXPECT_EQ(deprecated.command_line.opt_equiv_classes, 0);
+}
+
+TEST(CommandLineWords, ErrorsAndUsageRequests) {
+  const struct {
+    std::vector<std::string> words;
+    const char* messages;  // before the usage text, if any
+    const char* failure;
+  } cases[] = {
+      {{"-bo"}, "", "./gorm: -o flag must be given separately\n"},
+      {{"-vh"}, "", "./gorm: -h flag must be given separately\n"},
+      {{"-Cf", "-F"}, "", "./gorm: full table and -F are mutually exclusive\n"},
+      {{"-Cfm"}, "", "./gorm: full table and -Cm don't make sense together\n"},
+      {{"-f", "-I"}, "", "./gorm: full table and -I are (currently) incompatible\n"},
+      {{"-t", "-o"},
+       "",
+       "./gorm: -t (generate to stdout) and -o (generate to file) are mutually exclusive\n"},
+      {{"-x"}, "unknown flag 'x'\n", "exit 1"},
+      {{"-Cx"}, "unknown -C option 'x'\n", "exit 1"},
+      {{"-?"}, "", "exit 0"},
+  };
+  for (const auto& c : cases) {
+    std::string name = ::testing::PrintToString(c.words);
+    Parsed parsed = parse(c.words);
+    EXPECT_EQ(parsed.failure, c.failure) << name;
+    if (parsed.failure.compare(0, 4, "exit") != 0) {
+      EXPECT_EQ(parsed.messages, c.messages) << name;
+      continue;
+    }
+    std::string usage_start = std::string(c.messages) + "Syntax  :  gorm  [options...] inp_file\n";
+    EXPECT_EQ(parsed.messages.compare(0, usage_start.size(), usage_start), 0) << name;
+    const std::string usage_end = "\t-?   : this help\n\tdefault =  -Cem\n";
+    ASSERT_GE(parsed.messages.size(), usage_end.size()) << name;
+    EXPECT_EQ(parsed.messages.substr(parsed.messages.size() - usage_end.size()), usage_end) << name;
+  }
+  // The switches read before an error stay in the command line.
+  Parsed partial = parse({"-v", "-ba"});
+  EXPECT_EQ(partial.failure, "./gorm: -a flag must be given separately\n");
+  EXPECT_EQ(partial.command_line.opt_statistics, 1);
+  EXPECT_EQ(partial.command_line.opt_backtrack_report, 1);
 }
 
 }  // namespace

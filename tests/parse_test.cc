@@ -1,11 +1,9 @@
 // Unit tests of the grammar, the token reader and rule completion. A scripted
 // token source stands in for the specification scanner; each case is parsed
-// in a fresh process (the symbol tables of the reader live for the whole
-// process), and the child reports what the parse left behind: the result, the
-// code and action output, the diagnostics and the machines of the start
-// conditions, probed with a small reference simulation of the NFA.
+// over stores of its own, and a report says what the parse left behind: the
+// result, the code and action output, the diagnostics and the machines of the
+// start conditions, probed with a small reference simulation of the NFA.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
+#include "driver/outputs.h"
+#include "driver/report.h"
 #include "gormdefs.h"
+#include "machines/machines.h"
+#include "reader/reader.h"
+#include "writer/writer.h"
 
 namespace {
 
@@ -85,43 +89,79 @@ std::vector<ScriptToken> parse_script(const std::string& text) {
   return tokens;
 }
 
-std::vector<ScriptToken> script;
-size_t script_position = 0;
-bool section_text_copied = false;
-bool line_end_pending = false;  // the line end of "%%" or of a rule is read next
-bool action_pending = false;    // a rule's action is copied next
-int source_calls = 0;
+// Where the scripted source stands; every ParseRun starts a new one.
+struct ScriptState {
+  std::vector<ScriptToken> tokens;
+  size_t position = 0;
+  bool section_text_copied = false;
+  bool line_end_pending = false;  // the line end of "%%" or of a rule is read next
+  bool action_pending = false;    // a rule's action is copied next
+  int source_calls = 0;
+};
+ScriptState script;
 
 // Plays the scanner: sets token_value and token_name_text, counts lines and
 // copies text at the moments the scanner does.
-int scripted_token() {
-  ++source_calls;
-  if (!section_text_copied) fputs("copied from section 1\n", files.code_file);
-  section_text_copied = true;
-  if (action_pending) fprintf(files.action_file, "act %d\n", input_line_number);
-  if (line_end_pending) ++input_line_number;
-  action_pending = line_end_pending = false;
-  if (script_position == script.size()) return 0;
+int scripted_token(ReadContext& ctx) {
+  SpecPosition& position = ctx.reader.position;
+  SpecScanner& scanner = ctx.reader.scanner;
+  ++script.source_calls;
+  if (!script.section_text_copied) fputs("copied from section 1\n", ctx.outputs.code_file);
+  script.section_text_copied = true;
+  if (script.action_pending)
+    fprintf(ctx.outputs.action_file, "act %d\n", position.input_line_number);
+  if (script.line_end_pending) ++position.input_line_number;
+  script.action_pending = script.line_end_pending = false;
+  if (script.position == script.tokens.size()) return 0;
 
-  const ScriptToken& t = script[script_position++];
-  token_value = t.value;
-  snprintf(token_name_text, sizeof token_name_text, "%s", t.name.c_str());
+  const ScriptToken& t = script.tokens[script.position++];
+  scanner.token_value = t.value;
+  snprintf(scanner.token_name_text, sizeof scanner.token_name_text, "%s", t.name.c_str());
   if (t.code == TOK_SECTION_END) {
-    section_number = 2;
-    line_end_pending = true;
+    position.section_number = 2;
+    script.line_end_pending = true;
   } else if (t.code == -1) {
-    section_number = 3;
-  } else if (t.code == '\n' && section_number == 1) {
-    ++input_line_number;
+    position.section_number = 3;
+  } else if (t.code == '\n' && position.section_number == 1) {
+    ++position.input_line_number;
   } else if (t.code == '\n') {
-    bar_action_seen = t.bar_action;
+    scanner.bar_action_seen = t.bar_action;
     if (t.bar_action)
-      ++input_line_number;
+      ++position.input_line_number;
     else
-      line_end_pending = action_pending = true;
+      script.line_end_pending = script.action_pending = true;
   }
   return t.code;
 }
+
+// The stores of one parse; the outputs and the messages go to temporary files.
+struct ParseRun {
+  Diagnostics diag;
+  CommandLine command_line;
+  OutputFiles outputs;
+  SpecificationFacts facts;
+  SkeletonCopier skeleton;
+  Machines machines;
+  Reader reader;
+  ReadContext ctx{reader, machines, facts, skeleton, command_line, outputs, diag};
+
+  ParseRun() {
+    command_line.opt_line_directives = 0;
+    link_initial_ecs(machines.ecs, command_line.opt_equiv_classes != 0);
+    reader.position.input_file_name = "rules.l";
+    outputs.code_file = tmpfile();
+    outputs.header_file = tmpfile();
+    outputs.action_file = tmpfile();
+    diag.stream = tmpfile();
+    script = ScriptState{};
+    reader.tokens.token_source = scripted_token;
+  }
+  ~ParseRun() {
+    for (FILE* f : {outputs.code_file, outputs.header_file, outputs.action_file, diag.stream})
+      fclose(f);
+    outputs.code_file = outputs.header_file = outputs.action_file = nullptr;
+  }
+};
 
 // ------------------------------------------------------------ reading results
 
@@ -141,68 +181,71 @@ std::string member_text(int c) {
 }
 
 // Every class as "k:members", a caret marking a negated class.
-std::string classes_text() {
+std::string classes_text(const CharClassTable& classes) {
   std::string text;
-  for (int k = 1; k <= class_count; ++k) {
-    text += (k > 1 ? " " : "") + std::to_string(k) + ":" + (class_negated[k] ? "^" : "");
-    for (int i = 0; i < class_length[k]; ++i) text += member_text(class_pool[class_start[k] + i]);
+  for (int k = 1; k <= classes.class_count; ++k) {
+    text += (k > 1 ? " " : "") + std::to_string(k) + ":" + (classes.class_negated[k] ? "^" : "");
+    for (int i = 0; i < classes.class_length[k]; ++i)
+      text += member_text(classes.class_pool[classes.class_start[k] + i]);
   }
   return text;
 }
 
 // Every state as "n:symbol>out1,out2 aN kK", the accepting number and kind last.
-std::string states_text() {
+std::string states_text(const NfaStore& nfa) {
   std::string text;
-  for (int s = 1; s <= state_count; ++s) {
-    int sym = transition_symbol[s];
+  for (int s = 1; s <= nfa.state_count; ++s) {
+    int sym = nfa.transition_symbol[s];
     text += std::to_string(s) + ":" +
             (sym == EPSILON_SYMBOL ? "eps"
              : sym < 0             ? "c" + std::to_string(-sym)
                                    : member_text(sym));
-    if (out1[s] != 0) text += ">" + std::to_string(out1[s]);
-    if (out2[s] != 0) text += "," + std::to_string(out2[s]);
-    if (accept_number[s] != 0) text += " a" + std::to_string(accept_number[s]);
-    text += " k" + std::to_string(state_kind[s]) + "\n";
+    if (nfa.out1[s] != 0) text += ">" + std::to_string(nfa.out1[s]);
+    if (nfa.out2[s] != 0) text += "," + std::to_string(nfa.out2[s]);
+    if (nfa.accept_number[s] != 0) text += " a" + std::to_string(nfa.accept_number[s]);
+    text += " k" + std::to_string(nfa.state_kind[s]) + "\n";
   }
   return text;
 }
 
 // Reference simulation: the accepting numbers reached from `start` after all
 // of `input`, walking every path of the NFA.
-bool symbol_matches(int sym, int c) {
+bool symbol_matches(const CharClassTable& classes, int sym, int c) {
   if (sym >= 0) return sym == c;
   int k = -sym;
-  const unsigned char* members = class_pool + class_start[k];
-  bool member = std::find(members, members + class_length[k], c) != members + class_length[k];
-  return member != (class_negated[k] != 0);
+  const unsigned char* members = classes.class_pool + classes.class_start[k];
+  const unsigned char* end = members + classes.class_length[k];
+  bool member = std::find(members, end, c) != end;
+  return member != (classes.class_negated[k] != 0);
 }
 
-std::set<int> epsilon_closure(std::set<int> states) {
+std::set<int> epsilon_closure(const NfaStore& nfa, std::set<int> states) {
   std::vector<int> pending(states.begin(), states.end());
   while (!pending.empty()) {
     int s = pending.back();
     pending.pop_back();
-    if (transition_symbol[s] != EPSILON_SYMBOL) continue;
-    for (int t : {out1[s], out2[s]})
+    if (nfa.transition_symbol[s] != EPSILON_SYMBOL) continue;
+    for (int t : {nfa.out1[s], nfa.out2[s]})
       if (t != 0 && states.insert(t).second) pending.push_back(t);
   }
   return states;
 }
 
-std::string accepts_after(int start, const std::string& input) {
-  std::set<int> states = epsilon_closure({start});
+std::string accepts_after(const Machines& machines, int start, const std::string& input) {
+  const NfaStore& nfa = machines.nfa;
+  std::set<int> states = epsilon_closure(nfa, {start});
   for (char ch : input) {
     int c = ch == '~' ? '\n' : static_cast<unsigned char>(ch);
     std::set<int> next;
     for (int s : states)
-      if (transition_symbol[s] != EPSILON_SYMBOL && out1[s] != 0 &&
-          symbol_matches(transition_symbol[s], c))
-        next.insert(out1[s]);
-    states = epsilon_closure(next);
+      if (nfa.transition_symbol[s] != EPSILON_SYMBOL && nfa.out1[s] != 0 &&
+          symbol_matches(machines.classes, nfa.transition_symbol[s], c))
+        next.insert(nfa.out1[s]);
+    states = epsilon_closure(nfa, next);
   }
   std::set<int> accepts;
   for (int s : states)
-    if (accept_number[s] != 0) accepts.insert(accept_number[s]);
+    if (nfa.accept_number[s] != 0) accepts.insert(nfa.accept_number[s]);
   std::string text;
   for (int a : accepts)
     text += (text.empty() ? "" : ",") + (a & YY_TRAILING_HEAD_MASK
@@ -213,7 +256,7 @@ std::string accepts_after(int start, const std::string& input) {
 
 // A probe "[Cond[^]:]input=accepts" asks what the (line-start) machine of a
 // condition, INITIAL by default, accepts after the input; "~" is a newline.
-std::string probe_result(const std::string& probe) {
+std::string probe_result(const ParseRun& run, const std::string& probe) {
   std::string head = probe.substr(0, probe.find('='));
   std::string condition = "INITIAL", input = head;
   size_t colon = head.find(':');
@@ -223,9 +266,13 @@ std::string probe_result(const std::string& probe) {
   }
   bool anchored = !condition.empty() && condition.back() == '^';
   if (anchored) condition.pop_back();
-  int c = find_start_condition(condition.c_str());
+  int c = find_start_condition(run.reader.symbols, condition.c_str());
   if (c == 0) return head + "=undeclared";
-  return head + "=" + accepts_after(anchored ? bol_start_machine[c] : start_machine[c], input);
+  const StartConditionTable& conditions = run.reader.conditions;
+  return head + "=" +
+         accepts_after(run.machines,
+                       anchored ? conditions.bol_start_machine[c] : conditions.start_machine[c],
+                       input);
 }
 
 // ------------------------------------------------------------ cases
@@ -235,9 +282,9 @@ struct ParseCase {
   const char* flags;  // p: -p, i: -i, s: -s, T: -T, L: line directives
   std::string script;
   int result;                                         // of parse_specification
-  int syntax_error;                                   // syntax_error_seen afterwards
+  int syntax_error;                                   // the reader's syntax_error_seen afterwards
   std::optional<std::string> actions;                 // the action file
-  std::string diagnostics;                            // the error stream
+  std::string diagnostics;                            // the message stream
   std::string probes = "";                            // blank-separated probes
   std::optional<std::string> code = std::nullopt;     // the code output
   std::optional<std::string> classes = std::nullopt;  // classes_text()
@@ -267,21 +314,24 @@ std::string expected_report(const ParseCase& c) {
 }
 
 std::string run_case(const ParseCase& c) {
+  ParseRun run;
+  CommandLine& command_line = run.command_line;
   for (const char* f = c.flags; *f; ++f) switch (*f) {
-      case 'p': options.opt_performance_report = 1; break;
-      case 'i': options.opt_case_insensitive = 1; break;
-      case 's': options.opt_suppress_default_echo = 1; break;
-      case 'T': options.opt_trace = 1; break;
-      case 'L': options.opt_line_directives = 1; break;
+      case 'p': command_line.opt_performance_report = 1; break;
+      case 'i': command_line.opt_case_insensitive = 1; break;
+      case 's': command_line.opt_suppress_default_echo = 1; break;
+      case 'T': command_line.opt_trace = 1; break;
+      case 'L': command_line.opt_line_directives = 1; break;
     }
-  script = parse_script(c.script);
-  int result = parse_specification();
+  script.tokens = parse_script(c.script);
+  int result = parse_specification(run.ctx);
 
   std::string probes;
   std::istringstream words(c.probes);
-  for (std::string p; words >> p;) probes += probe_result(p) + "\n";
-  return report(c, result, syntax_error_seen, read_back(files.action_file), read_back(error_stream),
-                probes, read_back(files.code_file), classes_text(), states_text());
+  for (std::string p; words >> p;) probes += probe_result(run, p) + "\n";
+  return report(c, result, run.reader.syntax_error_seen, read_back(run.outputs.action_file),
+                read_back(run.diag.stream), probes, read_back(run.outputs.code_file),
+                classes_text(run.machines.classes), states_text(run.machines.nfa));
 }
 
 std::string repeated(const std::string& word, int n) {
@@ -311,59 +361,10 @@ std::string times(int n, const std::string& text) {
 
 class ParseTest : public ::testing::Test {
  protected:
-  std::string saved_style;
-
-  void SetUp() override {
-    // Each case runs in a freshly started process, see the file comment.
-    saved_style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-
-    invoked_name = "gorm";
-    CHAR_SET_SIZE = 256;
-    options = GeneratorOptions{};
-    options.opt_line_directives = 0;
-    allocate_tables();
-    link_initial_ecs();
-    state_count = rule_count = class_count = condition_count = rule_condition_count = 0;
-    epsilon_states = double_epsilon_transitions = 0;
-    current_state_kind = STATE_NORMAL;
-    syntax_error_seen = bar_action_seen = 0;
-    section_number = 1;
-    input_file_name = "rules.l";
-    input_line_number = 1;
-    input_exhausted = trace_at_rule_start = 0;
-    files.code_file = tmpfile();
-    files.header_file = tmpfile();
-    files.action_file = tmpfile();
-    error_stream = tmpfile();
-
-    script.clear();
-    script_position = 0;
-    section_text_copied = line_end_pending = action_pending = false;
-    source_calls = 0;
-    spec_token_source = scripted_token;
-  }
-
-  void TearDown() override {
-    for (FILE* f : {files.code_file, files.header_file, files.action_file, error_stream}) fclose(f);
-    files = OutputFiles{};
-    error_stream = stderr;
-    spec_token_source = next_spec_token;
-    GTEST_FLAG_SET(death_test_style, saved_style);
-  }
-
-  // The child writes its report on its standard error, which the parent
-  // compares with the expected report.
+  // Each case is parsed over stores of its own, see the file comment.
   void expect_case(const ParseCase& c) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          std::string text = run_case(c);
-          fputs(text.c_str(), stderr);
-          fflush(stderr);
-          _exit(0);
-        },
-        ::testing::ExitedWithCode(0), ::testing::Eq(expected_report(c)));
+    EXPECT_EQ(run_case(c), expected_report(c));
   }
 };
 
@@ -496,6 +497,21 @@ TEST_F(ParseTest, TrailingContextAfterBarAction) {
   for (const ParseCase& c : cases) expect_case(c);
 }
 
+// A report thrown from a rule action ends the parse while the parser holds
+// grown stacks; the grammar's state keeps them, and its destructor frees them.
+TEST_F(ParseTest, FailureInsideAnActionLeavesTheStacksToTheStore) {
+  ParseRun run;
+  script.tokens = parse_script("%% " + repeated("(", 300) + "a { #40000 } ;");
+  try {
+    parse_specification(run.ctx);
+    ADD_FAILURE() << "the parse did not fail";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.kind, RunFailure::USER_ERROR);
+    EXPECT_EQ(failure.message, "input rules are too complicated (>= 32000 NFA states)");
+  }
+  EXPECT_NE(run.reader.grammar.grown_stacks[0], nullptr);
+}
+
 // The states of a/b in creation order: the trail is made of trailing-context
 // states except where it begins, and the rule accepts at its new final state.
 TEST_F(ParseTest, TrailingContextStates) {
@@ -518,30 +534,32 @@ TEST_F(ParseTest, TokenTrace) {
 
 // Codes the grammar has no use for are traced all the same.
 TEST_F(ParseTest, TraceOfOddTokens) {
-  options.opt_trace = 1;
-  section_number = 2;
-  rule_count = 4;
-  trace_at_rule_start = 1;
-  script = parse_script("!300 \\255 \\ '$ ;");
+  ParseRun run;
+  run.command_line.opt_trace = 1;
+  run.reader.position.section_number = 2;
+  run.machines.rules.rule_count = 4;
+  run.reader.tokens.trace_at_rule_start = 1;
+  script.tokens = parse_script("!300 \\255 \\ '$ ;");
   std::vector<int> codes;
-  for (int t = 1; t != 0;) codes.push_back(t = read_token());
+  for (int t = 1; t != 0;) codes.push_back(t = read_token(run.ctx));
   EXPECT_EQ(codes, (std::vector<int>{300, TOK_CHAR, '\\', TOK_CHAR, '\n', 0}));
-  EXPECT_EQ(read_back(error_stream),
+  EXPECT_EQ(read_back(run.diag.stream),
             "5\t*Something Weird* - tok: 300 val: 0\n\\377\\\\$\n5\tEnd Marker");
 }
 
 // The token reader alone: after the end of section 2 the scanner is not
 // asked again, and every request gives the end of input.
 TEST_F(ParseTest, EndOfInputIsDeliveredOnce) {
-  script = parse_script("a END");
-  section_number = 2;
-  EXPECT_EQ(read_token(), TOK_CHAR);
-  EXPECT_EQ(read_token(), 0);
-  EXPECT_EQ(section_number, 3);
-  EXPECT_EQ(read_token(), 0);
-  EXPECT_EQ(read_token(), 0);
-  EXPECT_EQ(source_calls, 2);
-  EXPECT_EQ(syntax_error_seen, 0);
+  ParseRun run;
+  script.tokens = parse_script("a END");
+  run.reader.position.section_number = 2;
+  EXPECT_EQ(read_token(run.ctx), TOK_CHAR);
+  EXPECT_EQ(read_token(run.ctx), 0);
+  EXPECT_EQ(run.reader.position.section_number, 3);
+  EXPECT_EQ(read_token(run.ctx), 0);
+  EXPECT_EQ(read_token(run.ctx), 0);
+  EXPECT_EQ(script.source_calls, 2);
+  EXPECT_EQ(run.reader.syntax_error_seen, 0);
 }
 
 }  // namespace

@@ -11,14 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "gormdefs.h"
 #include "capture.h"
+#include "driver/misc.h"
+#include "driver/options.h"
+#include "driver/outputs.h"
+#include "driver/report.h"
+#include "gormdefs.h"
+#include "machines/machines.h"
+#include "reader/reader.h"
+#include "writer/writer.h"
 
 namespace {
 
 // One token as the dumps show it: pattern characters bare (octal when not
 // printable), the scanner's single-character tokens in quotes.
-std::string token_text(int token) {
+std::string token_text(const SpecScanner& scanner, int token) {
+  const int token_value = scanner.token_value;
   char text[64];
   switch (token) {
     case TOK_CHAR:
@@ -30,7 +38,7 @@ std::string token_text(int token) {
     case TOK_INCLUSIVE_DECL: return "%s";
     case TOK_EXCLUSIVE_DECL: return "%x";
     case TOK_BLANKS: return "BLANKS";
-    case TOK_NAME: return "NAME(" + std::string(token_name_text) + ")";
+    case TOK_NAME: return "NAME(" + std::string(scanner.token_name_text) + ")";
     case TOK_CACHED_CLASS: return "CLASS(" + std::to_string(token_value) + ")";
     case TOK_EOF_RULE: return "<<EOF>>";
     case -1: return "END";
@@ -40,37 +48,32 @@ std::string token_text(int token) {
 }
 
 // One scanner run over specification files written to temporary files, with
-// every output captured. The reader's symbol tables and class cache live for
-// the whole process, so every test uses names and class texts of its own.
+// every output captured, over stores of its own.
 struct ScanRun {
   Capture code, header, action, errors;
   std::vector<std::string> paths;
-  std::vector<char*> path_args;
+  std::vector<const char*> path_args;
+  Diagnostics diag;
+  CommandLine command_line;
+  OutputFiles outputs;
+  SpecificationFacts facts;
+  SkeletonCopier skeleton;
+  Machines machines;
+  Reader reader;
+  ReadContext ctx{reader, machines, facts, skeleton, command_line, outputs, diag};
 
   ScanRun() {
-    invoked_name = "gorm";
-    error_stream = errors.stream;
-    CHAR_SET_SIZE = 256;
-    options = GeneratorOptions{};
-    options.opt_line_directives = 0;
-    files = OutputFiles{};
-    files.code_file = code.stream;
-    files.header_file = header.stream;
-    files.action_file = action.stream;
-    reset_skeleton_state();
-    reset_spec_scanner();
-    allocate_tables();
-    class_count = 0;
-    class_reuses = 0;
-    condition_count = 0;
-    syntax_error_seen = 0;
+    diag.stream = errors.stream;
+    command_line.opt_line_directives = 0;
+    outputs.code_file = code.stream;
+    outputs.header_file = header.stream;
+    outputs.action_file = action.stream;
   }
 
   ~ScanRun() {
-    reset_spec_scanner();
     for (const std::string& p : paths) unlink(p.c_str());
-    files = OutputFiles{};
-    error_stream = stderr;
+    // The captures close their own streams.
+    outputs.code_file = outputs.header_file = outputs.action_file = nullptr;
   }
 
   // Opens the files as a run would.
@@ -83,10 +86,10 @@ struct ScanRun {
       close(fd);
       paths.push_back(path);
     }
-    for (std::string& p : paths) path_args.push_back(&p[0]);
-    remaining_input_count = static_cast<int>(path_args.size());
-    remaining_input_files = path_args.data();
-    open_spec_input(path_args[0]);
+    for (const std::string& p : paths) path_args.push_back(p.c_str());
+    reader.scanner.remaining_input_count = static_cast<int>(path_args.size());
+    reader.scanner.remaining_input_files = path_args.data();
+    open_spec_input(reader, path_args[0]);
   }
 
   // A text with the temporary files called spec.l, spec2.l ...
@@ -110,10 +113,10 @@ struct ScanRun {
   std::string tokens(int limit = 1000000) {
     std::string dump;
     for (int i = 0; i < limit; ++i) {
-      int token = next_spec_token();
+      int token = next_spec_token(ctx);
       if (token == 0) break;
       if (!dump.empty()) dump += ' ';
-      dump += token_text(token);
+      dump += token_text(reader.scanner, token);
       if (token == -1) break;
     }
     return dump;
@@ -123,11 +126,23 @@ struct ScanRun {
     open_inputs({text});
     return tokens();
   }
+
+  std::string definition_of(const char* name) {
+    const unsigned char* d = lookup_name(reader.symbols, name);
+    return d == nullptr ? "(none)" : reinterpret_cast<const char*>(d);
+  }
 };
 
-std::string definition_of(const char* name) {
-  const unsigned char* d = lookup_name(name);
-  return d == nullptr ? "(none)" : reinterpret_cast<const char*>(d);
+// The report a call ends the run with.
+template <typename Call>
+RunFailure failure_of(Call call) {
+  try {
+    call();
+  } catch (const RunFailure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "the run did not fail";
+  return RunFailure{RunFailure::USER_ERROR, "(no failure)"};
 }
 
 struct TokenCase {
@@ -190,30 +205,30 @@ TEST(ScanDefinitions, TokensAndMessages) {
 TEST(ScanDefinitions, UsageDirectivesSetTheirSwitches) {
   ScanRun run;
   run.scan("%used REJECT\n%unused yymore\n");
-  EXPECT_EQ(options.reject_directive, 1);
-  EXPECT_EQ(options.yymore_directive, 2);
+  EXPECT_EQ(run.facts.reject_directive, 1);
+  EXPECT_EQ(run.facts.yymore_directive, 2);
 }
 
 TEST(ScanDefinitions, NameDefinitions) {
   ScanRun run;
   EXPECT_EQ(run.scan("Dga [0-9]+\nDgb\tab  \t \nDgc   \nDgd x|y\r\nDge\nDga again\n"), "");
-  EXPECT_EQ(definition_of("Dga"), "[0-9]+");
-  EXPECT_EQ(definition_of("Dgb"), "ab");
-  EXPECT_EQ(definition_of("Dgc"), "(none)");
-  EXPECT_EQ(definition_of("Dgd"), "x|y");
-  EXPECT_EQ(definition_of("Dge"), "(none)");
+  EXPECT_EQ(run.definition_of("Dga"), "[0-9]+");
+  EXPECT_EQ(run.definition_of("Dgb"), "ab");
+  EXPECT_EQ(run.definition_of("Dgc"), "(none)");
+  EXPECT_EQ(run.definition_of("Dgd"), "x|y");
+  EXPECT_EQ(run.definition_of("Dge"), "(none)");
   EXPECT_EQ(run.messages(),
             "\"spec.l\", line 3: incomplete name definition\n"
             "\"spec.l\", line 5: incomplete name definition\n"
             "\"spec.l\", line 6: name defined twice\n");
-  EXPECT_EQ(input_line_number, 7);
+  EXPECT_EQ(run.reader.position.input_line_number, 7);
 }
 
 // Code blocks, indented lines and comments go to the code output; the first
 // "%%" settles the scanner name and frames both outputs with line directives.
 TEST(ScanDefinitions, CodeBlocksAndTheEndOfTheSection) {
   ScanRun run;
-  options.opt_line_directives = 1;
+  run.command_line.opt_line_directives = 1;
   EXPECT_EQ(run.scan("%{ dropped\n#include <x>\nint REJECT;\n%} dropped\n  indented yymore\n"
                      "/* one\n * two */ tail\n%% rest\n"),
             "%%");
@@ -224,10 +239,10 @@ TEST(ScanDefinitions, CodeBlocksAndTheEndOfTheSection) {
             "#define YY_lex_CHAR unsigned char\n#line 8 \"spec.l\"\n");
   EXPECT_EQ(run.errors.text(), "No %name given before line 8 . Assuming %name lex\n");
   EXPECT_EQ(run.action.text(), "\n%% end of prolog\n");
-  EXPECT_EQ(options.uses_reject, 1);
-  EXPECT_EQ(options.uses_yymore, 1);
-  EXPECT_EQ(section_number, 2);
-  EXPECT_EQ(input_line_number, 9);
+  EXPECT_EQ(run.facts.reject_seen, 1);
+  EXPECT_EQ(run.facts.yymore_seen, 1);
+  EXPECT_EQ(run.reader.position.section_number, 2);
+  EXPECT_EQ(run.reader.position.input_line_number, 9);
 }
 
 TEST(ScanDefinitions, ScannerNameMacrosAndHeaderBlocks) {
@@ -242,13 +257,13 @@ TEST(ScanDefinitions, ScannerNameMacrosAndHeaderBlocks) {
             "#define YY_myscan_EMPTY \n"
             "struct yymore_t;\nint YYMORE;\n");
   EXPECT_EQ(run.messages(), "");
-  EXPECT_EQ(options.uses_yymore, 0);
+  EXPECT_EQ(run.facts.yymore_seen, 0);
 }
 
 TEST(ScanDefinitions, SeparateHeaderIsIncluded) {
   ScanRun run;
-  options.header_file_path = "out.h";
-  options.include_file_path = "inc/out.h";
+  run.command_line.header_file_path = "out.h";
+  run.command_line.include_file_path = "inc/out.h";
   run.scan("%%\n");
   EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n#include \"inc/out.h\"\n");
 }
@@ -257,13 +272,15 @@ TEST(ScanDefinitions, TranslationTable) {
   ScanRun run;
   // Rows count 1, 2, ... whatever number they start with; "%t" ends the table.
   EXPECT_EQ(run.scan("%t\n7 abc\n 2\tx\\n\\X41\n%T\n%s A\n"), "%s BLANKS NAME(A) '\\n'");
+  const int* translation_table = run.machines.ecs.translation_table;
   ASSERT_NE(translation_table, nullptr);
-  EXPECT_EQ(translation_class_count, 2);
+  EXPECT_EQ(run.machines.ecs.translation_class_count, 2);
+  EXPECT_EQ(run.facts.translation_table_given, 1);
   std::string entries;
   for (int c = 0; c < CHAR_SET_SIZE; ++c)
     if (translation_table[c] != 0)
-      entries +=
-          std::string(printable_char_text(c)) + "=" + std::to_string(translation_table[c]) + " ";
+      entries += std::string(printable_char_text(c).text) + "=" +
+                 std::to_string(translation_table[c]) + " ";
   EXPECT_EQ(entries, "\\n=-2 A=-2 a=1 b=-1 c=-1 x=2 ");
   EXPECT_EQ(run.messages(), "");
 }
@@ -272,10 +289,11 @@ TEST(ScanDefinitions, TranslationTableErrors) {
   {
     ScanRun run;
     run.scan("%t\nabc\n9 d\n%t\n");
+    const EquivalenceClasses& ecs = run.machines.ecs;
     EXPECT_EQ(run.messages(), "\"spec.l\", line 2: bad row in translation table\n");
-    EXPECT_EQ(translation_class_count, 1);
-    EXPECT_EQ(translation_table[int{'d'}], 1);
-    EXPECT_EQ(translation_table[int{'a'}], 0);
+    EXPECT_EQ(ecs.translation_class_count, 1);
+    EXPECT_EQ(ecs.translation_table[int{'d'}], 1);
+    EXPECT_EQ(ecs.translation_table[int{'a'}], 0);
   }
   {
     // One row per character at most: the table has no room for more.
@@ -285,18 +303,20 @@ TEST(ScanDefinitions, TranslationTableErrors) {
       spec += "1 \\" + std::to_string(row % 256 / 64) + std::to_string(row % 64 / 8) +
               std::to_string(row % 8) + "\n";
     run.scan(spec + "%t\n");
+    const EquivalenceClasses& ecs = run.machines.ecs;
     EXPECT_EQ(run.messages(),
               "\"spec.l\", line 258: too many rows in translation table\n"
               "\"spec.l\", line 259: too many rows in translation table\n");
-    EXPECT_EQ(translation_class_count, 256);
-    EXPECT_EQ(translation_table[0], 1);
-    EXPECT_EQ(translation_table[1], 2);
-    EXPECT_EQ(translation_table[255], 256);
+    EXPECT_EQ(ecs.translation_class_count, 256);
+    EXPECT_EQ(ecs.translation_table[0], 1);
+    EXPECT_EQ(ecs.translation_table[1], 2);
+    EXPECT_EQ(ecs.translation_table[255], 256);
   }
   {
     ScanRun run;
     run.scan("%t \n");
-    EXPECT_EQ(translation_table, nullptr);
+    EXPECT_EQ(run.machines.ecs.translation_table, nullptr);
+    EXPECT_EQ(run.facts.translation_table_given, 0);
   }
 }
 
@@ -311,8 +331,8 @@ TEST(ScanInput, FilesAreReadOneAfterAnother) {
               "%s BLANKS NAME(A) '\\n' %s BLANKS NAME(B) '\\n' NAME(\n) %s BLANKS NAME(CD) "
               "NAME(E) '\\n'");
     EXPECT_EQ(run.messages(), "\"spec3.l\", line 3: illegal character\nChar : \\0x40\n");
-    EXPECT_EQ(input_line_number, 5);
-    EXPECT_EQ(next_spec_token(), 0);
+    EXPECT_EQ(run.reader.position.input_line_number, 5);
+    EXPECT_EQ(next_spec_token(run.ctx), 0);
   }
   {
     // Many lines and long lines cross the reads into the buffer.
@@ -322,7 +342,7 @@ TEST(ScanInput, FilesAreReadOneAfterAnother) {
     std::string dump = run.scan(spec);
     EXPECT_EQ(dump.substr(0, 27), "%s BLANKS NAME(N0) '\\n' %s ");
     EXPECT_EQ(dump.substr(dump.size() - 26), "%s BLANKS NAME(N2999) '\\n'");
-    EXPECT_EQ(input_line_number, 3002);
+    EXPECT_EQ(run.reader.position.input_line_number, 3002);
   }
 }
 
@@ -340,34 +360,35 @@ TEST(ScanInput, BufferLimits) {
             "\"spec.l\", line 2: name definition too long\n"
             "\"spec.l\", line 3: name definition too long\n"
             "\"spec.l\", line 4: name too long\n");
-  EXPECT_EQ(definition_of("Dlong"), "(none)");
-  EXPECT_EQ(definition_of("Dhuge"), "(none)");
+  EXPECT_EQ(run.definition_of("Dlong"), "(none)");
+  EXPECT_EQ(run.definition_of("Dhuge"), "(none)");
 }
 
-TEST(ScanDeathTest, TokenLongerThanTheBufferIsFatal) {
+// The scanner's own failures end the run with their message alone.
+TEST(ScanFailure, TokenLongerThanTheBufferIsFatal) {
   ScanRun run;
   run.open_inputs({"%s " + std::string(20000, 'c') + "\n"});
-  error_stream = stderr;
-  EXPECT_EXIT(run.tokens(), ::testing::ExitedWithCode(1),
-              "^fatal error - scanner input buffer overflow\n$");
+  RunFailure failure = failure_of([&] { run.tokens(); });
+  EXPECT_EQ(failure.kind, RunFailure::SCANNER_FATAL);
+  EXPECT_EQ(failure.message, "fatal error - scanner input buffer overflow");
 }
 
-TEST(ScanDeathTest, UnreadableInputIsFatal) {
+TEST(ScanFailure, UnreadableInputIsFatal) {
   ScanRun run;
   char directory[] = "/tmp/gorm_scan_dirXXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
-  open_spec_input(directory);
-  error_stream = stderr;
-  EXPECT_EXIT(next_spec_token(), ::testing::ExitedWithCode(1),
-              "^read\\(\\) in gorm scanner failed\n$");
+  open_spec_input(run.reader, directory);
+  RunFailure failure = failure_of([&] { next_spec_token(run.ctx); });
+  EXPECT_EQ(failure.kind, RunFailure::SCANNER_FATAL);
+  EXPECT_EQ(failure.message, "read() in gorm scanner failed");
   rmdir(directory);
 }
 
-TEST(ScanDeathTest, MissingInputEndsTheRun) {
+TEST(ScanFailure, MissingInputEndsTheRun) {
   ScanRun run;
-  error_stream = stderr;
-  EXPECT_EXIT(open_spec_input("/nonexistent/spec.l"), ::testing::ExitedWithCode(1),
-              "gorm: can't open /nonexistent/spec.l\n");
+  RunFailure failure = failure_of([&] { open_spec_input(run.reader, "/nonexistent/spec.l"); });
+  EXPECT_EQ(failure.kind, RunFailure::USER_ERROR);
+  EXPECT_EQ(failure.message, "can't open /nonexistent/spec.l");
 }
 
 // ------------------------------------------------------------ rules section
@@ -433,10 +454,10 @@ TEST(ScanRules, NestedNameReferencesAtTheStartOfAFile) {
 
 TEST(ScanRules, ClassTextsAreCached) {
   ScanRun run;
-  class_count = 4;
+  run.machines.classes.class_count = 4;
   EXPECT_EQ(run.scan("%%\n[cq7]  x\n[cq7]  y\n[cQ7]  z\n"),
             "%% '[' c q 7 ']' '\\n' CLASS(5) '\\n' '[' c Q 7 ']' '\\n'");
-  EXPECT_EQ(class_reuses, 1);
+  EXPECT_EQ(run.machines.classes.class_reuses, 1);
 }
 
 // Texts that do not fit the name buffer or hold a NUL character are read as
@@ -452,14 +473,14 @@ TEST(ScanRules, LongAndNulClassTextsAreNotCached) {
   long_tokens += " ']' '\\n'";
   EXPECT_EQ(dump, "%% " + long_tokens + " " + long_tokens +
                       " '[' \\000 q 9 ']' '\\n' '[' \\000 q 9 ']' '\\n'");
-  EXPECT_EQ(class_reuses, 0);
+  EXPECT_EQ(run.machines.classes.class_reuses, 0);
 }
 
 TEST(ScanRules, NulInDefinitionIsRefused) {
   ScanRun run;
   run.scan(std::string("Dnul a\0b\n%%\n", 12));
   EXPECT_EQ(run.messages(), "\"spec.l\", line 1: NUL character in name definition\n");
-  EXPECT_EQ(definition_of("Dnul"), "(none)");
+  EXPECT_EQ(run.definition_of("Dnul"), "(none)");
 }
 
 // What the actions and code blocks of section 2 put into the action file.
@@ -504,9 +525,9 @@ TEST(ScanRules, BarActionIsSeenUntilTheNextAction) {
   ScanRun run;
   run.open_inputs({"%%\na  |\nb  x\n"});
   EXPECT_EQ(run.tokens(3), "%% a '\\n'");
-  EXPECT_EQ(bar_action_seen, 1);
+  EXPECT_EQ(run.reader.scanner.bar_action_seen, 1);
   EXPECT_EQ(run.tokens(2), "b '\\n'");
-  EXPECT_EQ(bar_action_seen, 0);
+  EXPECT_EQ(run.reader.scanner.bar_action_seen, 0);
 }
 
 TEST(ScanRules, RejectAndYymoreChecks) {
@@ -525,8 +546,8 @@ TEST(ScanRules, RejectAndYymoreChecks) {
   for (const Case& c : cases) {
     ScanRun run;
     run.scan(c.spec);
-    EXPECT_EQ(options.uses_reject, c.uses_reject) << c.spec;
-    EXPECT_EQ(options.uses_yymore, c.uses_yymore) << c.spec;
+    EXPECT_EQ(run.facts.reject_seen, c.uses_reject) << c.spec;
+    EXPECT_EQ(run.facts.yymore_seen, c.uses_yymore) << c.spec;
   }
 }
 
@@ -544,8 +565,8 @@ TEST(ScanRules, EndOfInputInsideAnAction) {
                                   (spec[strlen(spec) - 1] == '\n' ? "3" : "2") +
                                   ": EOF encountered inside an action\n")
         << spec;
-    EXPECT_EQ(next_spec_token(), 0);
-    EXPECT_EQ(syntax_error_seen, 1);
+    EXPECT_EQ(next_spec_token(run.ctx), 0);
+    EXPECT_EQ(run.reader.syntax_error_seen, 1);
   }
 }
 
@@ -557,18 +578,29 @@ TEST(ScanUserCode, CopiedUnchangedAcrossFiles) {
   run.open_inputs({"%%\na  x " + digits + "\n%% rest\nint main() {}\n", "\n" + long_line});
   EXPECT_EQ(run.tokens(), "%% a '\\n' END");
   EXPECT_EQ(run.action.text(), "\n%% end of prolog\nx " + digits + "\n\tYY_BREAK\n");
-  int lines = input_line_number;
-  EXPECT_EQ(next_spec_token(), 0);
+  int lines = run.reader.position.input_line_number;
+  EXPECT_EQ(next_spec_token(run.ctx), 0);
   EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n\nint main() {}\n\n" + long_line);
-  EXPECT_EQ(input_line_number, lines);
-  EXPECT_EQ(next_spec_token(), 0);
+  EXPECT_EQ(run.reader.position.input_line_number, lines);
+  EXPECT_EQ(next_spec_token(run.ctx), 0);
 }
 
-TEST(ScanDeathTest, ConditionListBrokenByALineEnd) {
+// What the driver calls once the generated code before section 3 is written.
+TEST(ScanUserCode, CopyUserCodeIsTheFinalRequest) {
+  ScanRun run;
+  run.open_inputs({"%%\na  x\n%%\nint u;\n"});
+  EXPECT_EQ(run.tokens(), "%% a '\\n' END");
+  copy_user_code(run.ctx);
+  EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n\nint u;\n");
+  EXPECT_EQ(next_spec_token(run.ctx), 0);
+}
+
+TEST(ScanFailure, ConditionListBrokenByALineEnd) {
   ScanRun run;
   run.open_inputs({"%%\n<A\nx  y\n"});
-  error_stream = stderr;
-  EXPECT_EXIT(run.tokens(), ::testing::ExitedWithCode(1), "\ngorm scanner jammed\n$");
+  RunFailure failure = failure_of([&] { run.tokens(); });
+  EXPECT_EQ(failure.kind, RunFailure::SCANNER_FATAL);
+  EXPECT_EQ(failure.message, "gorm scanner jammed");
 }
 
 // A name used inside its own definition, directly or through another name,

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "gormdefs.h"
 #include "capture.h"
+#include "driver/report.h"
+#include "writer/writer.h"
 
 namespace {
 
@@ -23,47 +24,48 @@ FILE* input_of(const std::string& text) {
 class SkelTest : public ::testing::Test {
  protected:
   Capture code, header, errors;
+  CommandLine command_line;
+  OutputFiles outputs;
+  SkeletonCopier copier;
+  SpecPosition position;
 
   void SetUp() override {
-    invoked_name = "gorm";
-    error_stream = errors.stream;
-    CHAR_SET_SIZE = 256;
-    options = GeneratorOptions{};
-    options.skeleton_path = "skel.cc";
-    options.header_skeleton_path = "skel.h";
-    files = OutputFiles{};
-    files.code_file = code.stream;
-    files.header_file = header.stream;
-    input_file_name = "spec.l";
-    input_line_number = 1;
-    syntax_error_seen = 0;
-    reset_skeleton_state();
+    command_line.skeleton_path = "skel.cc";
+    command_line.header_skeleton_path = "skel.h";
+    outputs.code_file = code.stream;
+    outputs.header_file = header.stream;
+    position.input_file_name = "spec.l";
+    position.input_line_number = 1;
+    fresh_copier();
   }
 
+  // The test's streams are closed here, so that the outputs close none of them.
   void TearDown() override {
-    for (FILE* f : {files.skeleton_file, files.header_skeleton_file, files.action_file})
-      if (f != nullptr) fclose(f);
-    files = OutputFiles{};
-    error_stream = stderr;
-    reset_skeleton_state();
+    for (FILE** f : {&outputs.skeleton_file, &outputs.header_skeleton_file, &outputs.action_file})
+      if (*f != nullptr) fclose(*f), *f = nullptr;
+    outputs.code_file = outputs.header_file = nullptr;
+  }
+
+  // The copier as a run starts it, its remarks going to `errors`.
+  void fresh_copier() {
+    copier = SkeletonCopier{};
+    copier.message_stream = errors.stream;
   }
 
   // The code output of `calls` code skeleton sections copied from a fresh
   // skeleton, with the copier's positions as they were.
   std::string copied(const std::string& skeleton, int calls) {
     Capture out;
-    FILE* saved = files.code_file;
-    files.code_file = out.stream;
-    files.skeleton_file = input_of(skeleton);
-    for (int i = 0; i < calls; ++i) copy_code_skeleton_section();
-    fclose(files.skeleton_file);
-    files.skeleton_file = nullptr;
-    files.code_file = saved;
+    FILE* saved = outputs.code_file;
+    outputs.code_file = out.stream;
+    outputs.skeleton_file = input_of(skeleton);
+    for (int i = 0; i < calls; ++i) copy_code_skeleton_section(copier, command_line, outputs);
+    fclose(outputs.skeleton_file);
+    outputs.skeleton_file = nullptr;
+    outputs.code_file = saved;
     return out.text();
   }
 };
-
-using SkelDeathTest = SkelTest;
 
 TEST_F(SkelTest, CopiesCodeSkeletonSections) {
   struct {
@@ -97,16 +99,16 @@ TEST_F(SkelTest, CopiesCodeSkeletonSections) {
       {"empty skeleton, -L", "", 4, false, ""},
   };
   for (const auto& c : cases) {
-    reset_skeleton_state();
-    options.opt_line_directives = c.line_directives ? 1 : 0;
+    fresh_copier();
+    command_line.opt_line_directives = c.line_directives ? 1 : 0;
     EXPECT_EQ(copied(c.skeleton, c.calls), c.expected) << c.what;
   }
 }
 
 TEST_F(SkelTest, SubstitutesTheScannerNameOutsideRemarks) {
-  options.opt_line_directives = 0;
-  scanner_name_set_count = 1;
-  strcpy(scanner_name, "calc");
+  command_line.opt_line_directives = 0;
+  copier.scanner_name_set_count = 1;
+  strcpy(copier.scanner_name, "calc");
   EXPECT_EQ(copied("YY_@_CREATE_BUFFER @@\n%% @ stays\n", 1),
             "YY_calc_CREATE_BUFFER calccalc\n/* % @ stays */ \n");
 }
@@ -114,17 +116,17 @@ TEST_F(SkelTest, SubstitutesTheScannerNameOutsideRemarks) {
 // Each source keeps its own line counter and continuation; the action file
 // has neither directives nor substitution.
 TEST_F(SkelTest, SourcesKeepTheirOwnPositions) {
-  scanner_name_set_count = 1;
-  files.skeleton_file = input_of("c1\n%\nc2 @\n%\n");
-  files.header_skeleton_file = input_of("#define H \\\n%\nh2\n%\nh3\n");
-  files.action_file = input_of("prolog @\n%% end of prolog\ncase 1:\n");
-  copy_code_skeleton_section();
-  copy_action_section();
-  copy_header_skeleton_section();
-  copy_code_skeleton_section();
-  copy_action_section();
-  copy_header_skeleton_section();
-  copy_header_skeleton_section();
+  copier.scanner_name_set_count = 1;
+  outputs.skeleton_file = input_of("c1\n%\nc2 @\n%\n");
+  outputs.header_skeleton_file = input_of("#define H \\\n%\nh2\n%\nh3\n");
+  outputs.action_file = input_of("prolog @\n%% end of prolog\ncase 1:\n");
+  copy_code_skeleton_section(copier, command_line, outputs);
+  copy_action_section(copier, command_line, outputs);
+  copy_header_skeleton_section(copier, command_line, outputs);
+  copy_code_skeleton_section(copier, command_line, outputs);
+  copy_action_section(copier, command_line, outputs);
+  copy_header_skeleton_section(copier, command_line, outputs);
+  copy_header_skeleton_section(copier, command_line, outputs);
   EXPECT_EQ(code.text(),
             "#line 1 \"skel.cc\"\nc1\n/*  */ \nprolog @\n/* % end of prolog */ \n"
             "#line 3 \"skel.cc\"\nc2 lex\n/*  */ \ncase 1:\n");
@@ -144,96 +146,100 @@ TEST_F(SkelTest, FileNamesInDirectivesAreEscaped) {
   };
   for (const auto& c : cases) {
     Capture spec;
-    input_file_name = c.name;
-    input_line_number = 42;
-    emit_line_directive(spec.stream);
+    position.input_file_name = c.name;
+    position.input_line_number = 42;
+    emit_line_directive(spec.stream, command_line, position);
     EXPECT_EQ(spec.text(), std::string("#line 42 \"") + c.written + "\"\n") << c.name;
-    options.skeleton_path = c.name;
-    reset_skeleton_state();
+    command_line.skeleton_path = c.name;
+    fresh_copier();
     EXPECT_EQ(copied("", 1), std::string("#line 1 \"") + c.written + "\"\n") << c.name;
   }
 }
 
 TEST_F(SkelTest, LineDirectiveNeedsTheSwitchAndAName) {
-  input_line_number = 7;
-  emit_line_directive(code.stream);
-  options.opt_line_directives = 0;
-  emit_line_directive(code.stream);
-  options.opt_line_directives = 1;
-  input_file_name = nullptr;
-  emit_line_directive(code.stream);
+  position.input_line_number = 7;
+  emit_line_directive(code.stream, command_line, position);
+  command_line.opt_line_directives = 0;
+  emit_line_directive(code.stream, command_line, position);
+  command_line.opt_line_directives = 1;
+  position.input_file_name = nullptr;
+  emit_line_directive(code.stream, command_line, position);
   EXPECT_EQ(code.text(), "#line 7 \"spec.l\"\n");
 }
 
-TEST_F(SkelDeathTest, AtSignBeforeTheNameIsFatal) {
-  files.skeleton_file = input_of("ok\n@x\n");
-  files.code_file = stderr;
-  error_stream = stderr;
-  EXPECT_EXIT(copy_code_skeleton_section(), ::testing::ExitedWithCode(1),
-              "^#line 1 \"skel.cc\"\nok\n@Undefined_name@bad skeleton: skel.cc, line 2\n"
-              "gorm: fatal internal error, @ found in skeleton before %%name \n\n$");
+// The copier writes the marker and the remark and throws the fatal report;
+// the run's entry point then writes "gorm: fatal internal error, " and the
+// message, so that the whole text on the message stream of a run whose code
+// file is that stream reads
+//   #line 1 "skel.cc"\nok\n@Undefined_name@bad skeleton: skel.cc, line 2\n
+//   gorm: fatal internal error, @ found in skeleton before %%name \n\n
+TEST_F(SkelTest, AtSignBeforeTheNameIsFatal) {
+  outputs.skeleton_file = input_of("ok\n@x\n");
+  try {
+    copy_code_skeleton_section(copier, command_line, outputs);
+    ADD_FAILURE() << "no report";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.kind, RunFailure::FATAL_ERROR);
+    EXPECT_EQ(failure.message, "@ found in skeleton before %%name \n");
+  }
+  EXPECT_EQ(code.text(), "#line 1 \"skel.cc\"\nok\n@Undefined_name@");
+  EXPECT_EQ(errors.text(), "bad skeleton: skel.cc, line 2\n");
 }
 
-TEST_F(SkelTest, DefaultNameIsFixedOnceWithANotice) {
-  files.header_skeleton_file = input_of("struct yy_@_buffer;\n%% h1\nsecond\n");
-  input_line_number = 12;
-  set_scanner_name(nullptr);
-  set_scanner_name(nullptr);
-  EXPECT_EQ(errors.text(), "No %name given before line 12 . Assuming %name lex\n");
+// The default name is fixed by the first call; the remark "No %name given
+// before line <n> . Assuming %name lex" and ignoring any later default are
+// the reader's, so the copier writes no message of its own.
+TEST_F(SkelTest, DefaultNameIsFixedWithItsDefines) {
+  outputs.header_skeleton_file = input_of("struct yy_@_buffer;\n%% h1\nsecond\n");
+  set_scanner_name(copier, command_line, outputs, nullptr);
+  EXPECT_EQ(errors.text(), "");
   EXPECT_EQ(code.text(), "#define YY_lex_GORM_SCANNER\n");
   EXPECT_EQ(header.text(),
             "#define YY_lex_CHAR unsigned char\n#line 1 \"skel.h\"\nstruct yy_lex_buffer;\n"
             "/* % h1 */ \n");
-  EXPECT_EQ(scanner_name_set_count, 1);
-  EXPECT_EQ(syntax_error_seen, 0);
+  EXPECT_EQ(copier.scanner_name_set_count, 1);
 }
 
 // Without a separate header everything goes to the code output, in order.
 TEST_F(SkelTest, GivenNameWithDebugDefineIntoTheCodeOutput) {
-  files.header_file = files.code_file;
-  files.header_skeleton_file = input_of("h @\n%\n");
-  options.opt_debug_scanner = 1;
-  options.opt_line_directives = 0;
-  set_scanner_name("calc");
+  outputs.header_file = outputs.code_file;
+  outputs.header_skeleton_file = input_of("h @\n%\n");
+  command_line.opt_debug_scanner = 1;
+  command_line.opt_line_directives = 0;
+  set_scanner_name(copier, command_line, outputs, "calc");
   EXPECT_EQ(code.text(),
             "#define YY_calc_GORM_SCANNER\n#define YY_calc_GORM_DEBUG\n"
             "#define YY_calc_CHAR unsigned char\nh calc\n/*  */ \n");
   EXPECT_EQ(errors.text(), "");
-  EXPECT_STREQ(scanner_name, "calc");
+  EXPECT_STREQ(copier.scanner_name, "calc");
 }
 
-TEST_F(SkelTest, SecondNameIsALocatedSyntaxError) {
-  files.header_skeleton_file = input_of("");
-  options.opt_line_directives = 0;
+// A given name and the default both leave the name fixed, which is what the
+// reader checks to refuse a later %name ("Multiple %%name declaration").
+TEST_F(SkelTest, EitherNameIsFixedOnce) {
+  outputs.header_skeleton_file = input_of("");
+  command_line.opt_line_directives = 0;
   struct {
     const char* first;  // nullptr: the default, fixed by a %define
     const char* kept;
   } cases[] = {{"first", "first"}, {nullptr, "lex"}};
   for (const auto& c : cases) {
-    reset_skeleton_state();
-    syntax_error_seen = 0;
-    set_scanner_name(c.first);
-    std::string code_before = code.text(), header_before = header.text();
-    std::string errors_before = errors.text();
-    input_line_number = 5;
-    set_scanner_name("second");
-    EXPECT_EQ(errors.text().substr(errors_before.size()),
-              "\"spec.l\", line 5: Multiple %%name declaration\n");
-    EXPECT_EQ(syntax_error_seen, 1);
-    EXPECT_STREQ(scanner_name, c.kept);
-    EXPECT_EQ(code.text(), code_before);
-    EXPECT_EQ(header.text(), header_before);
+    fresh_copier();
+    set_scanner_name(copier, command_line, outputs, c.first);
+    EXPECT_EQ(copier.scanner_name_set_count, 1) << c.kept;
+    EXPECT_STREQ(copier.scanner_name, c.kept);
+    EXPECT_EQ(errors.text(), "");
   }
 }
 
 TEST_F(SkelTest, LongNameIsCutTo255Characters) {
-  files.header_skeleton_file = input_of("");
-  options.opt_line_directives = 0;
+  outputs.header_skeleton_file = input_of("");
+  command_line.opt_line_directives = 0;
   std::string name(300, 'n');
   name[254] = 'e';
-  set_scanner_name(name.c_str());
+  set_scanner_name(copier, command_line, outputs, name.c_str());
   std::string cut = name.substr(0, 255);
-  EXPECT_EQ(std::string(scanner_name), cut);
+  EXPECT_EQ(std::string(copier.scanner_name), cut);
   EXPECT_EQ(code.text(), "#define YY_" + cut + "_GORM_SCANNER\n");
 }
 

@@ -8,8 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "gormdefs.h"
 #include "capture.h"
+#include "driver/options.h"
+#include "driver/outputs.h"
+#include "driver/report.h"
+#include "gormdefs.h"
+#include "machines/machines.h"
+#include "reader/reader.h"
+#include "writer/writer.h"
 
 namespace {
 
@@ -18,34 +24,38 @@ const unsigned char* bytes(const char* text) {
 }
 std::string as_text(const unsigned char* text) { return reinterpret_cast<const char*>(text); }
 
-// The reader's tables live for the whole process, so every test keys them
-// with names no other test (or repetition) has used.
+// Every test keys the tables with names no other test (or repetition) has
+// used, so that a key can never be found only because another test left it.
 std::string fresh(const std::string& base) {
   static int serial = 0;
   return base + "_" + std::to_string(++serial);
 }
 
+// Fresh reader stores per test, the code file and the messages captured.
 class SymTest : public ::testing::Test {
  protected:
   Capture errors;
   Capture code;
+  Diagnostics diag;
+  CommandLine command_line;
+  OutputFiles outputs;
+  SpecificationFacts facts;
+  SkeletonCopier skeleton;
+  Machines machines;
+  Reader reader;
+  ReadContext ctx{reader, machines, facts, skeleton, command_line, outputs, diag};
+  StartConditionTable& conditions = reader.conditions;
+  SpecPosition& position = reader.position;
+  const int* transition_symbol() const { return machines.nfa.transition_symbol; }
 
   void SetUp() override {
-    invoked_name = "gorm";
-    CHAR_SET_SIZE = 256;
-    options = GeneratorOptions{};
-    allocate_tables();
-    state_count = 0;
-    condition_count = 0;
-    syntax_error_seen = 0;
-    input_file_name = "rules.l";
-    input_line_number = 7;
-    error_stream = errors.stream;
-    files.code_file = code.stream;
+    position.input_file_name = "rules.l";
+    position.input_line_number = 7;
+    diag.stream = errors.stream;
+    outputs.code_file = code.stream;
   }
   void TearDown() override {
-    error_stream = stderr;
-    files.code_file = nullptr;
+    outputs.code_file = nullptr;  // the capture closes its stream
   }
 };
 
@@ -108,6 +118,11 @@ TEST(SymbolChain, KeysSharingABucket) {
     EXPECT_EQ(e->text_value, nullptr);
     EXPECT_EQ(e->number_value, 0);
   }
+  for (SymbolEntry* e = table[97]; e != nullptr;) {  // the keys are the test's own
+    SymbolEntry* older = e->older;
+    free(e);
+    e = older;
+  }
 }
 
 // ------------------------------------------------------------ wrappers
@@ -115,58 +130,59 @@ TEST(SymbolChain, KeysSharingABucket) {
 TEST_F(SymTest, NameDefinitions) {
   std::string digit = fresh("digit");
   char definition[] = "[0-9]";
-  define_name(digit.c_str(), bytes(definition));
+  define_name(reader, diag, digit.c_str(), bytes(definition));
   definition[1] = 'X';  // the table keeps its own copy
-  EXPECT_EQ(as_text(lookup_name(digit.c_str())), "[0-9]");
-  EXPECT_EQ(lookup_name(fresh("never").c_str()), nullptr);
-  EXPECT_EQ(syntax_error_seen, 0);
+  EXPECT_EQ(as_text(lookup_name(reader.symbols, digit.c_str())), "[0-9]");
+  EXPECT_EQ(lookup_name(reader.symbols, fresh("never").c_str()), nullptr);
+  EXPECT_EQ(reader.syntax_error_seen, 0);
   EXPECT_EQ(errors.text(), "");
 
-  input_line_number = 12;
-  define_name(digit.c_str(), bytes("[a-z]"));
+  position.input_line_number = 12;
+  define_name(reader, diag, digit.c_str(), bytes("[a-z]"));
   EXPECT_EQ(errors.text(), "\"rules.l\", line 12: name defined twice\n");
-  EXPECT_EQ(syntax_error_seen, 1);
-  EXPECT_EQ(as_text(lookup_name(digit.c_str())), "[0-9]");
+  EXPECT_EQ(reader.syntax_error_seen, 1);
+  EXPECT_EQ(as_text(lookup_name(reader.symbols, digit.c_str())), "[0-9]");
 }
 
 TEST_F(SymTest, ClassCache) {
   std::string plain = "[abc]" + fresh("");
   std::string high = "[\xe9\xff]" + fresh("");
-  EXPECT_EQ(find_cached_class(bytes(plain.c_str())), 0);
+  SymbolTables& symbols = reader.symbols;
+  EXPECT_EQ(find_cached_class(symbols, bytes(plain.c_str())), 0);
 
-  cache_class(bytes(plain.c_str()), 3);
-  cache_class(bytes(high.c_str()), 4);
-  cache_class(bytes(plain.c_str()), 5);  // a second caching keeps the first number
-  EXPECT_EQ(find_cached_class(bytes(plain.c_str())), 3);
-  EXPECT_EQ(find_cached_class(bytes(high.c_str())), 4);
-  EXPECT_EQ(find_cached_class(bytes("[abd]")), 0);
+  cache_class(symbols, bytes(plain.c_str()), 3);
+  cache_class(symbols, bytes(high.c_str()), 4);
+  cache_class(symbols, bytes(plain.c_str()), 5);  // a second caching keeps the first number
+  EXPECT_EQ(find_cached_class(symbols, bytes(plain.c_str())), 3);
+  EXPECT_EQ(find_cached_class(symbols, bytes(high.c_str())), 4);
+  EXPECT_EQ(find_cached_class(symbols, bytes("[abd]")), 0);
   EXPECT_EQ(errors.text(), "");
-  EXPECT_EQ(syntax_error_seen, 0);
+  EXPECT_EQ(reader.syntax_error_seen, 0);
 }
 
 TEST_F(SymTest, DeclaredConditionsGetNumbersMachinesAndDefines) {
   std::string initial = fresh("INITIAL"), quoted = fresh("QUOTED");
-  has_eof_rule[1] = has_eof_rule[2] = 1;  // left over; declaration clears it
-  declare_start_condition(initial.c_str(), 0);
-  declare_start_condition(quoted.c_str(), 1);
+  conditions.has_eof_rule[1] = conditions.has_eof_rule[2] = 1;  // left over; declaration clears it
+  declare_start_condition(ctx, initial.c_str(), 0);
+  declare_start_condition(ctx, quoted.c_str(), 1);
 
   EXPECT_EQ(code.text(), "#define " + initial + " 0\n#define " + quoted + " 1\n");
-  EXPECT_EQ(condition_count, 2);
-  EXPECT_EQ(find_start_condition(initial.c_str()), 1);
-  EXPECT_EQ(find_start_condition(quoted.c_str()), 2);
-  EXPECT_EQ(find_start_condition(fresh("UNDECLARED").c_str()), 0);
-  EXPECT_EQ(is_exclusive[1], 0);
-  EXPECT_EQ(is_exclusive[2], 1);
-  EXPECT_STREQ(condition_name[2], quoted.c_str());
-  EXPECT_NE(condition_name[2], quoted.c_str());
+  EXPECT_EQ(conditions.condition_count, 2);
+  EXPECT_EQ(find_start_condition(reader.symbols, initial.c_str()), 1);
+  EXPECT_EQ(find_start_condition(reader.symbols, quoted.c_str()), 2);
+  EXPECT_EQ(find_start_condition(reader.symbols, fresh("UNDECLARED").c_str()), 0);
+  EXPECT_EQ(conditions.is_exclusive[1], 0);
+  EXPECT_EQ(conditions.is_exclusive[2], 1);
+  EXPECT_STREQ(conditions.condition_name[2], quoted.c_str());
+  EXPECT_NE(conditions.condition_name[2], quoted.c_str());
 
   for (int n = 1; n <= 2; ++n) {
-    EXPECT_EQ(has_eof_rule[n], 0);
-    EXPECT_NE(start_machine[n], bol_start_machine[n]);
-    for (int machine : {start_machine[n], bol_start_machine[n]}) {
+    EXPECT_EQ(conditions.has_eof_rule[n], 0);
+    EXPECT_NE(conditions.start_machine[n], conditions.bol_start_machine[n]);
+    for (int machine : {conditions.start_machine[n], conditions.bol_start_machine[n]}) {
       ASSERT_GE(machine, 1);
-      ASSERT_LE(machine, state_count);
-      EXPECT_EQ(transition_symbol[machine], EPSILON_SYMBOL);
+      ASSERT_LE(machine, machines.nfa.state_count);
+      EXPECT_EQ(transition_symbol()[machine], EPSILON_SYMBOL);
     }
   }
   EXPECT_EQ(errors.text(), "");
@@ -174,43 +190,44 @@ TEST_F(SymTest, DeclaredConditionsGetNumbersMachinesAndDefines) {
 
 TEST_F(SymTest, ConditionDeclaredTwice) {
   std::string a = fresh("A"), b = fresh("B");
-  declare_start_condition(a.c_str(), 0);
-  declare_start_condition(b.c_str(), 0);
-  input_line_number = 20;
-  declare_start_condition(a.c_str(), 0);
+  declare_start_condition(ctx, a.c_str(), 0);
+  declare_start_condition(ctx, b.c_str(), 0);
+  position.input_line_number = 20;
+  declare_start_condition(ctx, a.c_str(), 0);
 
   EXPECT_EQ(errors.text(), "\"rules.l\", line 20: start condition " + a + " declared twice\n");
   EXPECT_EQ(code.text(), "#define " + a + " 0\n#define " + b + " 1\n#define " + a + " 2\n");
-  EXPECT_EQ(syntax_error_seen, 0);
+  EXPECT_EQ(reader.syntax_error_seen, 0);
   // The second declaration stands as condition 3, but the name means 1.
-  EXPECT_EQ(condition_count, 3);
-  EXPECT_EQ(find_start_condition(a.c_str()), 1);
-  EXPECT_STREQ(condition_name[3], a.c_str());
-  EXPECT_EQ(transition_symbol[start_machine[3]], EPSILON_SYMBOL);
-  EXPECT_EQ(transition_symbol[bol_start_machine[3]], EPSILON_SYMBOL);
+  EXPECT_EQ(conditions.condition_count, 3);
+  EXPECT_EQ(find_start_condition(reader.symbols, a.c_str()), 1);
+  EXPECT_STREQ(conditions.condition_name[3], a.c_str());
+  EXPECT_EQ(transition_symbol()[conditions.start_machine[3]], EPSILON_SYMBOL);
+  EXPECT_EQ(transition_symbol()[conditions.bol_start_machine[3]], EPSILON_SYMBOL);
 }
 
 TEST_F(SymTest, TableGrowsAtTheFortiethCondition) {
   std::string names[41];
-  int growths = array_growths;
-  for (int n = 1; n <= 39; ++n) declare_start_condition((names[n] = fresh("S")).c_str(), n % 2);
-  EXPECT_EQ(condition_capacity, 40);
-  EXPECT_EQ(array_growths, growths);
+  int growths = conditions.growths;
+  for (int n = 1; n <= 39; ++n)
+    declare_start_condition(ctx, (names[n] = fresh("S")).c_str(), n % 2);
+  EXPECT_EQ(conditions.condition_capacity, 40);
+  EXPECT_EQ(conditions.growths, growths);
 
-  declare_start_condition((names[40] = fresh("S")).c_str(), 1);
-  EXPECT_EQ(condition_count, 40);
-  EXPECT_EQ(condition_capacity, 80);
-  EXPECT_EQ(array_growths, growths + 1);
+  declare_start_condition(ctx, (names[40] = fresh("S")).c_str(), 1);
+  EXPECT_EQ(conditions.condition_count, 40);
+  EXPECT_EQ(conditions.condition_capacity, 80);
+  EXPECT_EQ(conditions.growths, growths + 1);
 
   // Every array grew: the new entry and the old ones are all in place.
-  rule_conditions[79] = 40;
+  conditions.rule_conditions[79] = 40;
   for (int n = 1; n <= 40; ++n) {
-    EXPECT_EQ(find_start_condition(names[n].c_str()), n);
-    EXPECT_STREQ(condition_name[n], names[n].c_str());
-    EXPECT_EQ(is_exclusive[n], n == 40 ? 1 : n % 2);
-    EXPECT_EQ(has_eof_rule[n], 0);
-    EXPECT_EQ(transition_symbol[start_machine[n]], EPSILON_SYMBOL);
-    EXPECT_EQ(transition_symbol[bol_start_machine[n]], EPSILON_SYMBOL);
+    EXPECT_EQ(find_start_condition(reader.symbols, names[n].c_str()), n);
+    EXPECT_STREQ(conditions.condition_name[n], names[n].c_str());
+    EXPECT_EQ(conditions.is_exclusive[n], n == 40 ? 1 : n % 2);
+    EXPECT_EQ(conditions.has_eof_rule[n], 0);
+    EXPECT_EQ(transition_symbol()[conditions.start_machine[n]], EPSILON_SYMBOL);
+    EXPECT_EQ(transition_symbol()[conditions.bol_start_machine[n]], EPSILON_SYMBOL);
   }
   std::string output = code.text();
   std::string last = "#define " + names[40] + " 39\n";
@@ -221,13 +238,13 @@ TEST_F(SymTest, TableGrowsAtTheFortiethCondition) {
 // ------------------------------------------------------------ diagnostics
 
 TEST_F(SymTest, LocatedMessages) {
-  input_file_name = "<stdin>";
-  input_line_number = 3;
-  report_located_str("undeclared start condition %s", "FOO");
+  position.input_file_name = "<stdin>";
+  position.input_line_number = 3;
+  report_located_str(diag, position, "undeclared start condition %s", "FOO");
   ignore_parser_message("parse error");
-  EXPECT_EQ(syntax_error_seen, 0);
-  report_syntax_error("bad character");
-  EXPECT_EQ(syntax_error_seen, 1);
+  EXPECT_EQ(reader.syntax_error_seen, 0);
+  report_syntax_error(reader, diag, "bad character");
+  EXPECT_EQ(reader.syntax_error_seen, 1);
   EXPECT_EQ(errors.text(),
             "\"<stdin>\", line 3: undeclared start condition FOO\n"
             "\"<stdin>\", line 3: bad character\n");
@@ -235,10 +252,10 @@ TEST_F(SymTest, LocatedMessages) {
 
 TEST_F(SymTest, OverlongMessageIsCut) {
   std::string name(2 * MESSAGE_BUFFER_SIZE, 'n');
-  report_located_str("start condition %s declared twice", name.c_str());
+  report_located_str(diag, position, "start condition %s declared twice", name.c_str());
   std::string message = ("start condition " + name).substr(0, MESSAGE_BUFFER_SIZE - 1);
   EXPECT_EQ(errors.text(), "\"rules.l\", line 7: " + message + "\n");
-  EXPECT_EQ(syntax_error_seen, 0);
+  EXPECT_EQ(reader.syntax_error_seen, 0);
 }
 
 }  // namespace

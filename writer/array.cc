@@ -1,11 +1,9 @@
 // The array writer: the one text layout of every integer array in the
 // generated scanner, and the headers that open those arrays. Interface:
 // emit_entry, flush_entries_line, end_table, emit_transition_pair,
-// begin_full_table, emit_full_table_row and the *_ARRAY_HEADER formats.
-#include "gormdefs.h"
-
-int entries_on_line = 0;
-int lines_in_group = 0;
+// begin_full_table, emit_full_table_row and the *_ARRAY_HEADER formats; the
+// writer's position in the array being written is the ArrayWriter.
+#include "writer/writer.h"
 
 const char* const SHORT_ARRAY_HEADER = "static const short int %s[%d] =\n    {   0,\n";
 const char* const LONG_ARRAY_HEADER = "static const long int %s[%d] =\n    {   0,\n";
@@ -28,7 +26,7 @@ constexpr int PAIR_LINE_LIMIT = 75;
 // Writes `value` right-aligned in at least `width` columns, as "%*d" would:
 // full tables run to millions of elements, and formatting them through
 // fprintf took most of the run.
-void write_padded(int value, int width) {
+void write_padded(FILE* out, int value, int width) {
   char text[24];
   char* end = text + sizeof text;
   char* p = end;
@@ -39,7 +37,7 @@ void write_padded(int value, int width) {
   } while (magnitude != 0);
   if (value < 0) *--p = '-';
   while (end - p < width) *--p = ' ';
-  fwrite(p, 1, static_cast<size_t>(end - p), files.code_file);
+  fwrite(p, 1, static_cast<size_t>(end - p), out);
 }
 
 }  // namespace
@@ -54,44 +52,44 @@ void write_padded(int value, int width) {
 // with its own comma; its line count is not reset at a line break, so a blank
 // line follows every tenth line since the last end_table.
 
-void flush_entries_line() {
-  fputc('\n', files.code_file);
-  if (++lines_in_group >= LINES_PER_GROUP) {
-    fputc('\n', files.code_file);
-    lines_in_group = 0;
+void flush_entries_line(ArrayWriter& arrays) {
+  fputc('\n', arrays.out);
+  if (++arrays.lines_in_group >= LINES_PER_GROUP) {
+    fputc('\n', arrays.out);
+    arrays.lines_in_group = 0;
   }
-  entries_on_line = 0;
+  arrays.entries_on_line = 0;
 }
 
 // See note [Array layout].
-void emit_entry(int value) {
-  if (entries_on_line >= ENTRIES_PER_LINE) {
-    fputc(',', files.code_file);
-    flush_entries_line();
+void emit_entry(ArrayWriter& arrays, int value) {
+  if (arrays.entries_on_line >= ENTRIES_PER_LINE) {
+    fputc(',', arrays.out);
+    flush_entries_line(arrays);
   }
-  fputs(entries_on_line == 0 ? "    " : ",", files.code_file);
-  ++entries_on_line;
-  write_padded(value, 5);
+  fputs(arrays.entries_on_line == 0 ? "    " : ",", arrays.out);
+  ++arrays.entries_on_line;
+  write_padded(arrays.out, value, 5);
 }
 
-void end_table() {
-  if (entries_on_line > 0) flush_entries_line();
-  fputs("    } ;\n\n", files.code_file);
-  lines_in_group = 0;
-  entries_on_line = 0;
+void end_table(ArrayWriter& arrays) {
+  if (arrays.entries_on_line > 0) flush_entries_line(arrays);
+  fputs("    } ;\n\n", arrays.out);
+  arrays.lines_in_group = 0;
+  arrays.entries_on_line = 0;
 }
 
 // See note [Array layout].
-void emit_transition_pair(int verify, int next) {
-  write_padded(verify, 7);
-  fputs(", ", files.code_file);
-  write_padded(next, 5);
-  fputc(',', files.code_file);
-  entries_on_line += PAIR_COLUMNS;
-  if (entries_on_line < PAIR_LINE_LIMIT) return;
-  fputc('\n', files.code_file);
-  if (++lines_in_group % LINES_PER_GROUP == 0) fputc('\n', files.code_file);
-  entries_on_line = 0;
+void emit_transition_pair(ArrayWriter& arrays, int verify, int next) {
+  write_padded(arrays.out, verify, 7);
+  fputs(", ", arrays.out);
+  write_padded(arrays.out, next, 5);
+  fputc(',', arrays.out);
+  arrays.entries_on_line += PAIR_COLUMNS;
+  if (arrays.entries_on_line < PAIR_LINE_LIMIT) return;
+  fputc('\n', arrays.out);
+  if (++arrays.lines_in_group % LINES_PER_GROUP == 0) fputc('\n', arrays.out);
+  arrays.entries_on_line = 0;
 }
 
 // note [Full transition table]
@@ -104,25 +102,23 @@ void emit_transition_pair(int verify, int next) {
 // the end-of-buffer symbol; column k is the move on class k, or minus the
 // row's own state where there is none, which stops the generated matcher.
 
-static void end_full_table_row() {
-  entries_on_line = ENTRIES_PER_LINE;
-  lines_in_group = LINES_PER_GROUP;
+static void end_full_table_row(ArrayWriter& arrays) {
+  arrays.entries_on_line = ENTRIES_PER_LINE;
+  arrays.lines_in_group = LINES_PER_GROUP;
 }
 
 // Writes the header and the all-zero row of state 0; see note [Full transition table].
-void begin_full_table(int width) {
-  fprintf(files.code_file, FULL_TABLE_HEADER, width);
-  for (int k = 0; k < width; ++k) emit_entry(0);
-  end_full_table_row();
+void begin_full_table(ArrayWriter& arrays, int width) {
+  fprintf(arrays.out, FULL_TABLE_HEADER, width);
+  for (int k = 0; k < width; ++k) emit_entry(arrays, 0);
+  end_full_table_row(arrays);
 }
 
 // Writes state s's row from its transition vector (classes 1 .. width - 1);
 // see note [Full transition table].
-void emit_full_table_row(const int* vector, int s, int width) {
-  emit_entry(s == end_buffer_state ? -s : end_buffer_state);
-  for (int k = 1; k < width; ++k) emit_entry(vector[k] != 0 ? vector[k] : -s);
-  end_full_table_row();
+void emit_full_table_row(ArrayWriter& arrays, const int* vector, int s, int width,
+                         int end_buffer_state) {
+  emit_entry(arrays, s == end_buffer_state ? -s : end_buffer_state);
+  for (int k = 1; k < width; ++k) emit_entry(arrays, vector[k] != 0 ? vector[k] : -s);
+  end_full_table_row(arrays);
 }
-
-// The writer's position counters as before a run.
-void reset_array_writer() { entries_on_line = lines_in_group = 0; }

@@ -1,22 +1,13 @@
 // Section copying of the skeletons and the action file, #line directives and
-// the scanner name. Interface: copy_action_section, copy_code_skeleton_section,
+// the scanner name; the copier's positions and the name are the SkeletonCopier.
+// Interface: copy_action_section, copy_code_skeleton_section,
 // copy_header_skeleton_section, emit_line_directive, set_scanner_name.
 #include <cstring>
 
-#include "gormdefs.h"
-
-char scanner_name[SCANNER_NAME_MAX + 1] = "lex";
-int scanner_name_set_count = 0;
+#include "driver/report.h"
+#include "writer/writer.h"
 
 namespace {
-
-// Per-source copy state: the skeleton line read next, and whether the last
-// line copied was continued with a backslash (see note [Section copying]).
-int code_skeleton_line = 1;
-int header_skeleton_line = 1;
-int code_continuation = 0;
-int header_continuation = 0;
-int action_continuation = 0;
 
 constexpr int AFTER_BACKSLASH = -1;
 constexpr int CONTINUED_LINE = 1;
@@ -48,10 +39,11 @@ int next_continuation_state(int state, int c) {
   return 0;
 }
 
-[[noreturn]] void report_early_substitution(FILE* output, const int* line, const char* name) {
+[[noreturn]] void report_early_substitution(FILE* message_stream, FILE* output, const int* line,
+                                            const char* name) {
   fputs("@Undefined_name@", output);
   if (line != nullptr && name != nullptr)
-    fprintf(error_stream, "bad skeleton: %s, line %d\n", name, *line);
+    fprintf(message_stream, "bad skeleton: %s, line %d\n", name, *line);
   report_fatal("@ found in skeleton before %%name \n");
 }
 
@@ -75,9 +67,10 @@ void write_section_end_comment(FILE* input, FILE* output, int state) {
 // continuation on, and the next section starts without a directive, which
 // cannot stand inside a continued line. A source without a line counter or
 // file name (the action file) gets no directives.
-void copy_skeleton_section(FILE* input, FILE* output, int* line, const char* name, int substitute,
-                           int* state) {
-  if (options.opt_line_directives && line != nullptr && name != nullptr && *state != CONTINUED_LINE)
+void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line, FILE* input,
+                           FILE* output, int* line, const char* name, int substitute, int* state) {
+  if (command_line.opt_line_directives && line != nullptr && name != nullptr &&
+      *state != CONTINUED_LINE)
     write_line_directive(output, *line, name);
   if (input == nullptr) return;
   int column = 0;
@@ -86,8 +79,9 @@ void copy_skeleton_section(FILE* input, FILE* output, int* line, const char* nam
     ++column;
     *state = next_continuation_state(*state, c);
     if (c == '@' && substitute) {
-      if (scanner_name_set_count == 0) report_early_substitution(output, line, name);
-      fputs(scanner_name, output);
+      if (copier.scanner_name_set_count == 0)
+        report_early_substitution(copier.message_stream, output, line, name);
+      fputs(copier.scanner_name, output);
     } else if (c == '\n') {
       fputc(c, output);
       column = 0;
@@ -104,58 +98,49 @@ void copy_skeleton_section(FILE* input, FILE* output, int* line, const char* nam
 
 }  // namespace
 
-void copy_action_section() {
-  copy_skeleton_section(files.action_file, files.code_file, nullptr, nullptr, 0,
-                        &action_continuation);
+void copy_action_section(SkeletonCopier& copier, const CommandLine& command_line,
+                         const OutputFiles& outputs) {
+  copy_skeleton_section(copier, command_line, outputs.action_file, outputs.code_file, nullptr,
+                        nullptr, 0, &copier.action_continuation);
 }
 
-void copy_code_skeleton_section() {
-  copy_skeleton_section(files.skeleton_file, files.code_file, &code_skeleton_line,
-                        options.skeleton_path, 1, &code_continuation);
+void copy_code_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
+                                const OutputFiles& outputs) {
+  copy_skeleton_section(copier, command_line, outputs.skeleton_file, outputs.code_file,
+                        &copier.code_skeleton_line, command_line.skeleton_path, 1,
+                        &copier.code_continuation);
 }
 
-void copy_header_skeleton_section() {
-  copy_skeleton_section(files.header_skeleton_file, files.header_file, &header_skeleton_line,
-                        options.header_skeleton_path, 1, &header_continuation);
+void copy_header_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
+                                  const OutputFiles& outputs) {
+  copy_skeleton_section(copier, command_line, outputs.header_skeleton_file, outputs.header_file,
+                        &copier.header_skeleton_line, command_line.header_skeleton_path, 1,
+                        &copier.header_continuation);
 }
 
-void emit_line_directive(FILE* output) {
-  if (options.opt_line_directives && input_file_name != nullptr)
-    write_line_directive(output, input_line_number, input_file_name);
+void emit_line_directive(FILE* output, const CommandLine& command_line,
+                         const SpecPosition& position) {
+  if (command_line.opt_line_directives && position.input_file_name != nullptr)
+    write_line_directive(output, position.input_line_number, position.input_file_name);
 }
 
-// Fixes the scanner name once: from %name, or the default at the first
-// %define or at the end of the definitions section. Then writes the defines
-// that depend on the name and the first section of the header skeleton.
-void set_scanner_name(const char* name) {
-  if (name == nullptr) {
-    if (scanner_name_set_count != 0) return;
-    scanner_name_set_count = 1;
-    fprintf(error_stream, "No %%name given before line %d . Assuming %%name %s\n",
-            input_line_number, scanner_name);
-  } else {
-    if (scanner_name_set_count != 0) {
-      report_syntax_error("Multiple %%name declaration");
-      return;
-    }
+// Fixes the scanner name: `name` cut at SCANNER_NAME_MAX characters, or the
+// current one ("lex" unless set before) when it is nullptr. Then writes the
+// defines that depend on the name and the first section of the header
+// skeleton. Whether and when to call it is the reader's decision: once, at
+// %name, the first %define or the end of the definitions section; the reader
+// also writes the remark on an assumed name and refuses a second %name.
+void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
+                      const OutputFiles& outputs, const char* name) {
+  if (name != nullptr) {
     size_t length = strnlen(name, SCANNER_NAME_MAX);
-    memcpy(scanner_name, name, length);
-    scanner_name[length] = '\0';
-    ++scanner_name_set_count;
+    memcpy(copier.scanner_name, name, length);
+    copier.scanner_name[length] = '\0';
   }
-  fprintf(files.code_file, "#define YY_%s_GORM_SCANNER\n", scanner_name);
-  if (options.opt_debug_scanner)
-    fprintf(files.header_file, "#define YY_%s_GORM_DEBUG\n", scanner_name);
-  fprintf(files.header_file, "#define YY_%s_CHAR unsigned char\n", scanner_name);
-  copy_header_skeleton_section();
-}
-
-// The copier's positions and the name as they are before a run; a run never
-// calls this (its state lasts the whole run), the unit tests and
-// reset_run_state do.
-void reset_skeleton_state() {
-  code_skeleton_line = header_skeleton_line = 1;
-  code_continuation = header_continuation = action_continuation = 0;
-  strcpy(scanner_name, "lex");
-  scanner_name_set_count = 0;
+  copier.scanner_name_set_count = 1;
+  fprintf(outputs.code_file, "#define YY_%s_GORM_SCANNER\n", copier.scanner_name);
+  if (command_line.opt_debug_scanner)
+    fprintf(outputs.header_file, "#define YY_%s_GORM_DEBUG\n", copier.scanner_name);
+  fprintf(outputs.header_file, "#define YY_%s_CHAR unsigned char\n", copier.scanner_name);
+  copy_header_skeleton_section(copier, command_line, outputs);
 }

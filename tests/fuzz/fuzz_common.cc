@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gormdefs.h"
 #include "in_process.h"
 
 #ifndef GORM_SOURCE_DIR
@@ -66,8 +65,6 @@ void initialize() {
   const char* skeletons = getenv("GORM_FUZZ_SKELETON_DIR");
   skeleton_directory = skeletons != nullptr ? skeletons : GORM_SOURCE_DIR "/skeleton";
   if (getenv("GORM_FUZZ_STATS") != nullptr) atexit(print_stats);
-  dfa_state_limit = DFA_STATE_BOUND;
-  dfa_set_word_limit = DFA_SET_WORD_BOUND;
 }
 
 std::vector<std::string> flags_from_byte(unsigned char flags) {
@@ -166,7 +163,10 @@ int run_spec(const uint8_t* spec, size_t size, const std::vector<std::string>& f
     args.insert(args.end(), names.begin(), names.end());
   }
 
-  int status = run_in_process(args);
+  gorm::RunSettings bounds;
+  bounds.dfa_state_limit = DFA_STATE_BOUND;
+  bounds.dfa_set_word_limit = DFA_SET_WORD_BOUND;
+  int status = run_in_process(args, nullptr, bounds);
 
   if (saved_stdin >= 0) {
     dup2(saved_stdin, STDIN_FILENO);

@@ -17,7 +17,7 @@ constexpr const char* FILE_BREAK = "#next file\n";
 // A header word that feeds a one-file specification through standard input.
 constexpr const char* STDIN_WORD = "stdin";
 
-// Makes the private directory (once) and sets the run bounds.
+// Makes the private directory (once).
 void initialize();
 
 // The option words of a flag byte: bits 0-2 choose the table kind, the others
@@ -29,8 +29,9 @@ std::vector<std::string> flags_from_byte(unsigned char flags);
 std::vector<std::string> flags_from_header(const std::string& line);
 
 // Runs gorm on `spec` with the option words in the private directory (the
-// code, header and backtracking files land there and are removed after) and
-// returns the exit status. See FILE_BREAK and STDIN_WORD.
+// code, header and backtracking files land there and are removed after),
+// within the run bounds, and returns the exit status. See FILE_BREAK and
+// STDIN_WORD.
 int run_spec(const uint8_t* spec, size_t size, const std::vector<std::string>& flags);
 
 // Counts runs and successful runs; with GORM_FUZZ_STATS set in the

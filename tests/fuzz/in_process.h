@@ -1,19 +1,22 @@
-// Runs the generator inside the calling process, as often as wanted: the run
-// ends through end_process_hook instead of exit(), and every store is reset
-// afterwards, so each run starts as in a fresh process.
+// Runs the generator inside the calling process through the library
+// (gorm::run), as often as wanted: each run owns all of its state, so each
+// starts as in a fresh process. Interface: run_in_process.
 #ifndef GORM_TESTS_FUZZ_IN_PROCESS_H
 #define GORM_TESTS_FUZZ_IN_PROCESS_H
+
+#include <gorm/gorm.h>
 
 #include <string>
 #include <vector>
 
 namespace gorm_fuzz {
 
-// Runs gorm with the command line `args` (the program name first) in the
-// current directory and returns the exit status the process would have had.
-// Standard output, which the run reopens onto its code file, is given back
-// afterwards. With `errors`, the run's standard error is captured there.
-int run_in_process(const std::vector<std::string>& args, std::string* errors = nullptr);
+// Runs gorm with the command line `args` (the program name first, which
+// prefixes the messages) and returns the exit status the command would have.
+// The messages are caught in `errors`, or go to standard error without it.
+// `settings` gives the run's bounds; its program name is args[0].
+int run_in_process(const std::vector<std::string>& args, std::string* errors = nullptr,
+                   gorm::RunSettings settings = {});
 
 }  // namespace gorm_fuzz
 

@@ -43,9 +43,9 @@ std::string without_times(const std::string& text) {
   return kept;
 }
 
-// A fatal report leaves the temporary action file behind in a process of
-// its own; the in-process run deletes it when it resets. Its name is unique
-// anyway, so such files are left out of the comparison.
+// The temporary action file has a unique name, so one that a run leaves
+// behind cannot be matched by name; such files are left out of the
+// comparison.
 bool is_action_file(const std::string& name) {
   return name.size() == 10 && name.compare(0, 4, "gorm") == 0;
 }

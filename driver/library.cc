@@ -1,0 +1,68 @@
+// The generator as a library: each call makes a run object of its own, points
+// the run's message stream at the caller's std::ostream and runs it.
+// Interface: gorm::run (include/gorm/gorm.h).
+#include <sys/types.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "driver/run.h"
+#include "gorm/gorm.h"
+
+namespace {
+
+// The run writes its messages to a C stream; each write is handed to the
+// caller's std::ostream at once. The stream is unbuffered, so the bytes reach
+// the ostream in the order the run writes them.
+ssize_t write_to_ostream(void* cookie, const char* bytes, size_t size) {
+  std::ostream& out = *static_cast<std::ostream*>(cookie);
+  out.write(bytes, static_cast<std::streamsize>(size));
+  return out ? static_cast<ssize_t>(size) : -1;
+}
+
+struct CloseStream {
+  void operator()(FILE* stream) const { fclose(stream); }
+};
+using MessageStream = std::unique_ptr<FILE, CloseStream>;
+
+// A C stream over `messages` that neither reads, seeks nor closes it.
+MessageStream open_message_stream(std::ostream& messages) {
+  cookie_io_functions_t functions = {};
+  functions.write = write_to_ostream;
+  FILE* stream = fopencookie(&messages, "w", functions);
+  if (stream != nullptr) setvbuf(stream, nullptr, _IONBF, 0);
+  return MessageStream(stream);
+}
+
+}  // namespace
+
+namespace gorm {
+
+int run(const std::vector<std::string>& args, std::ostream& messages) {
+  return run(args, messages, RunSettings{});
+}
+
+int run(const std::vector<std::string>& args, std::ostream& messages, const RunSettings& settings) {
+  MessageStream stream = open_message_stream(messages);
+  if (stream == nullptr) {
+    messages << settings.program_name
+             << ": fatal internal error, could not open the message stream\n";
+    messages.flush();
+    return 1;
+  }
+  // Declared after the stream, so that the run's stores and files are gone
+  // before the stream closes, however the call ends. On the heap: the stores
+  // hold large fixed arrays.
+  auto state = std::make_unique<Run>();
+  state->diag.stream = stream.get();
+  state->diag.program_name = settings.program_name.c_str();
+  state->dfa.dfa_state_limit = settings.dfa_state_limit;
+  state->dfa.dfa_set_word_limit = settings.dfa_set_word_limit;
+  int status = run_generator(*state, args);
+  state.reset();
+  stream.reset();
+  messages.flush();
+  return status;
+}
+
+}  // namespace gorm

@@ -1,0 +1,91 @@
+// The switches of a run in two layers: the command line's, made by a pure
+// parse of its words, and the facts the specification forces, recorded while
+// it is read. The two are merged once, after the specification is read, into
+// the Switches that every later stage reads and nothing changes afterwards.
+// Interface: parse_command_line, merge_switches.
+#ifndef GORM_DRIVER_OPTIONS_H
+#define GORM_DRIVER_OPTIONS_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/report.h"
+
+// Every command-line switch. Flags are 0 or 1; a text member that is nullptr
+// was not given (texts point into the words given to parse_command_line,
+// which the caller keeps for the whole run, or into derived_header_path).
+struct CommandLine {
+  int opt_full_table = 0;                      // -f: full transition table
+  int opt_fast_table = 0;                      // -F: fast table of transition records
+  int opt_equiv_classes = 1;                   // equivalence classes
+  int opt_meta_equiv_classes = 1;              // meta-equivalence classes
+  int opt_interactive = 0;                     // -I
+  int opt_case_insensitive = 0;                // -i
+  int opt_trace = 0;                           // -T: dumps and token trace on the message stream
+  int opt_backtrack_report = 0;                // -b: write lex.backtrack
+  int opt_performance_report = 0;              // -p
+  int opt_suppress_default_echo = 0;           // -s
+  int opt_statistics = 0;                      // -v
+  int opt_line_directives = 1;                 // cleared by -L
+  int opt_debug_scanner = 0;                   // -d
+  int opt_to_stdout = 0;                       // -t
+  const char* temp_directory = nullptr;        // -a
+  const char* code_file_option = nullptr;      // -o exactly as typed ("" counts)
+  const char* code_file_path = "lex.yy.c";     // the code file's name (-o when not empty)
+  const char* header_file_option = nullptr;    // -h exactly as typed ("" asks for a derived name)
+  const char* include_file_option = nullptr;   // -g exactly as typed
+  const char* header_file_path = nullptr;      // -h; "" became the name derived from the code file
+  const char* include_file_path = nullptr;     // -g; defaults to the header name
+  const char* skeleton_path = nullptr;         // -S, else the default code skeleton
+  const char* header_skeleton_path = nullptr;  // -H, else the default header skeleton
+  std::vector<const char*> spec_files;         // the specification files, in order; none: stdin
+  // Storage of a derived header name, shared by every copy (a Switches is
+  // one) so that header_file_path stays valid in each of them.
+  std::shared_ptr<const std::string> derived_header_path;
+};
+
+extern const char* const VERSION_TEXT;                  // the version the usage text shows
+extern const char* const DEFAULT_SKELETON_PATH;         // code skeleton without -S
+extern const char* const DEFAULT_HEADER_SKELETON_PATH;  // header skeleton without -H
+
+// What the specification forces, recorded by the reader.
+struct SpecificationFacts {
+  int yymore_directive = 0;  // %used/%unused yymore: 1 declared used, 2 declared unused, 0 silent
+  int reject_directive = 0;  // the same for REJECT
+  int yymore_seen = 0;       // yymore appears in an action
+  int reject_seen = 0;       // REJECT appears in an action
+  int has_variable_trailing_context = 0;  // a rule has variable trailing context
+  int beginning_of_line_used = 0;         // a rule is anchored with "^"
+  int translation_table_given = 0;        // a %t table defines the classes
+};
+
+// The switches every stage after the reader reads: the command line with the
+// facts folded in. Made once by merge_switches.
+struct Switches : CommandLine {
+  int uses_yymore = 0;
+  int uses_reject = 0;        // REJECT or variable trailing context: the REJECT machinery
+  int reject_in_actions = 0;  // REJECT itself is used (before trailing context is folded in)
+  int has_variable_trailing_context = 0;
+  int beginning_of_line_used = 0;
+};
+
+// Reads the option words (the words up to the first that is not an option;
+// the rest name the specification files) and names the files of the run: the
+// code file, a derived header name, the include name, the default skeletons.
+// Errors in the words are thrown as reports (driver/report.h); a request for
+// the usage text (-?, an unknown flag) writes it and throws RunExit. The
+// deprecated -c is remarked on the message stream. The texts of the result
+// point into `words`.
+CommandLine parse_command_line(const std::vector<std::string>& words, const Diagnostics& diag);
+// The same into `command_line`, which holds the switches read so far when a
+// report is thrown (the -v report of such a run shows them).
+void parse_command_line_into(CommandLine& command_line, const std::vector<std::string>& words,
+                             const Diagnostics& diag);
+
+// Folds the facts into the command line's switches; writes the -p remarks and
+// refuses REJECT or variable trailing context with -f and -F.
+Switches merge_switches(const CommandLine& command_line, const SpecificationFacts& facts,
+                        const Diagnostics& diag);
+
+#endif  // GORM_DRIVER_OPTIONS_H

@@ -1,0 +1,394 @@
+// The run sequence of the generator over one run object: the command line,
+// the opening and naming of every file, the read-in framing, the merged
+// switches, the subset construction, the output, and the end of the run,
+// whichever way it ends. Interface: run_generator, Run::read_context and the
+// destructor of OutputFiles.
+#include "driver/run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/misc.h"
+
+// note [Early ends]
+// Every end of a run leaves through run_generator, which catches what the
+// stages throw and ends the run as the report asks:
+// - a user error (RunFailure::USER_ERROR) writes "<program>: <message>" and
+//   finishes the run with status 1 (finish_run: the streams checked and
+//   closed, the temporary action file deleted, a partial code file removed,
+//   the -b summary and the -v report written);
+// - RunExit ends with its status: at once when the words are still being
+//   read (the usage text), else through finish_run like a user error;
+// - a fatal report (FATAL_ERROR, SCANNER_FATAL), also one made while a run
+//   is finished, writes its text and abandons the run: every stream still
+//   open is flushed and closed as the process's exit would leave it (the
+//   partial outputs stay), and the temporary action file is deleted.
+// The -v report of a run that ended early shows the stores as far as the
+// run had come: capacities only once every file was open (the stores were
+// sized then), the header's typed name until it was named, and equivalence
+// classes forced by a %t table only once the classes were numbered.
+
+ReadContext Run::read_context() {
+  return ReadContext{reader, machines, facts, writer.skeleton, command_line, outputs, diag};
+}
+
+OutputFiles::~OutputFiles() {
+  FILE* streams[] = {action_file,          skeleton_file,
+                     backtrack_file,       header_file != code_file ? header_file : nullptr,
+                     header_skeleton_file, code_file};
+  for (FILE* stream : streams)
+    if (stream != nullptr && stream != stdout && stream != stderr) fclose(stream);
+  if (!action_file_path.empty()) unlink(action_file_path.c_str());
+}
+
+namespace {
+
+// ---------------------------------------------------------------- files
+
+// An output must never be written over one of the run's inputs: a run that
+// would truncate its own specification or skeleton ends before opening it.
+void refuse_input_as_output(const CommandLine& command_line, const char* path, const char* format) {
+  struct stat out;
+  if (stat(path, &out) != 0 || !S_ISREG(out.st_mode)) return;
+  auto same = [&out](const struct stat& in) {
+    return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  };
+  struct stat in;
+  for (const char* file : command_line.spec_files)
+    if (stat(file, &in) == 0 && same(in)) report_error_str(format, path);
+  if (command_line.spec_files.empty() && fstat(STDIN_FILENO, &in) == 0 && same(in))
+    report_error_str(format, path);
+  if (stat(command_line.skeleton_path, &in) == 0 && same(in)) report_error_str(format, path);
+  if (stat(command_line.header_skeleton_path, &in) == 0 && same(in)) report_error_str(format, path);
+}
+
+// The code file is a stream of the run's own, so that runs in different
+// threads never share one.
+void open_code_file(const CommandLine& command_line, OutputFiles& outputs) {
+  const char* path = command_line.code_file_path;
+  refuse_input_as_output(command_line, path, "code file %s is also an input file");
+  outputs.code_file = fopen(path, "w");
+  if (outputs.code_file == nullptr) report_error_str("could not create %s", path);
+  outputs.code_file_created = 1;
+  struct stat created;
+  if (fstat(fileno(outputs.code_file), &created) == 0) {
+    outputs.code_device = created.st_dev;
+    outputs.code_inode = created.st_ino;
+    outputs.code_regular = S_ISREG(created.st_mode);
+  }
+}
+
+void open_header_file(const CommandLine& command_line, OutputFiles& outputs) {
+  const char* path = command_line.header_file_path;
+  if (path == nullptr) {
+    outputs.header_file = outputs.code_file;
+    return;
+  }
+  refuse_input_as_output(command_line, path, "header file %s is also an input file");
+  outputs.header_file = fopen(path, "w");
+  if (outputs.header_file == nullptr) report_error_str("can't open header file %s", path);
+}
+
+void open_backtrack_file(const CommandLine& command_line, OutputFiles& outputs) {
+  if (!command_line.opt_backtrack_report) return;
+  refuse_input_as_output(command_line, "lex.backtrack",
+                         "backtracking file %s is also an input file");
+  outputs.backtrack_file = fopen("lex.backtrack", "w");
+  if (outputs.backtrack_file == nullptr) report_error("could not create lex.backtrack");
+}
+
+// The action file is created by mkstemp: owner-only, never a guessable name.
+void open_action_file(const CommandLine& command_line, OutputFiles& outputs) {
+  const char* directory =
+      command_line.temp_directory != nullptr ? command_line.temp_directory : "/tmp";
+  std::string name_template = std::string(directory) + "/gormXXXXXX";
+  const std::string shown = name_template;  // for the message if creation fails
+  int fd = mkstemp(&name_template[0]);
+  if (fd < 0) report_error_str("can't open temporary action file %s", shown.c_str());
+  outputs.action_file_path = name_template;
+  outputs.action_file = fdopen(fd, "w");
+  if (outputs.action_file == nullptr) {
+    close(fd);
+    report_error_str("can't open temporary action file %s", outputs.action_file_path.c_str());
+  }
+}
+
+// Opens every file of the run in the order their messages have always come
+// in, then gives the stores their start: the equivalence lists linked.
+void open_files(Run& run) {
+  const CommandLine& command_line = run.command_line;
+  OutputFiles& outputs = run.outputs;
+  SpecScanner& scanner = run.reader.scanner;
+  scanner.remaining_input_files = command_line.spec_files.data();
+  scanner.remaining_input_count = static_cast<int>(command_line.spec_files.size());
+
+  if (!command_line.opt_to_stdout)
+    open_code_file(command_line, outputs);
+  else
+    outputs.code_file = stdout;
+  run.writer.arrays.out = run.writer.code.out = outputs.code_file;
+  run.writer.skeleton.message_stream = run.diag.stream;
+  open_spec_input(run.reader,
+                  scanner.remaining_input_count > 0 ? scanner.remaining_input_files[0] : nullptr);
+
+  outputs.header_skeleton_file = fopen(command_line.header_skeleton_path, "r");
+  if (outputs.header_skeleton_file == nullptr)
+    report_error_str("can't open skeleton header file %s", command_line.header_skeleton_path);
+  run.stage = Run::HEADER_NAMED;
+  open_header_file(command_line, outputs);
+  open_backtrack_file(command_line, outputs);
+
+  outputs.skeleton_file = fopen(command_line.skeleton_path, "r");
+  if (outputs.skeleton_file == nullptr)
+    report_error_str("can't open skeleton file %s", command_line.skeleton_path);
+  open_action_file(command_line, outputs);
+
+  link_initial_ecs(run.machines.ecs, command_line.opt_equiv_classes != 0);
+  run.stage = Run::READING;
+}
+
+// The reader has written the action file; from here on it is read back.
+void reopen_action_file_for_reading(OutputFiles& outputs) {
+  FILE* written = outputs.action_file;
+  if (fflush(written) != 0 || ferror(written))
+    report_fatal("error occurred when writing temporary action file");
+  outputs.action_file = nullptr;
+  if (fclose(written) != 0) report_fatal("error occurred when closing temporary action file");
+  outputs.action_file = fopen(outputs.action_file_path.c_str(), "r");
+  if (outputs.action_file == nullptr) report_fatal("could not re-open temporary action file");
+}
+
+// ------------------------------------------------------------ the run
+
+// The guard of a separate header: the last path component with every
+// character other than a letter or digit written as "_", at most 31 long.
+void write_header_guard(const char* header_path, FILE* header) {
+  char guard[32];
+  int length = 0;
+  for (const char* p = header_path; *p; ++p) {
+    char c = *p;
+    if (c == '/') {
+      length = 0;
+      continue;
+    }
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (length < 31) guard[length++] = keep ? c : '_';
+  }
+  guard[length] = '\0';
+  fprintf(header, "#ifndef GORM_HEADER_%s\n", guard);
+  fprintf(header, "#define GORM_HEADER_%s\n", guard);
+}
+
+// Sections 1 and 2 of the specification, framed by the first skeleton
+// sections of the code and the header file. A parse that cannot go on ends
+// the run here.
+void read_specification(Run& run) {
+  const CommandLine& command_line = run.command_line;
+  const OutputFiles& outputs = run.outputs;
+  bool separate_header = command_line.header_file_path != nullptr;
+  if (separate_header) write_header_guard(command_line.header_file_path, outputs.header_file);
+  if (command_line.opt_debug_scanner) fprintf(outputs.code_file, "#define GORM_DEBUG\n");
+  fprintf(outputs.code_file, "#define YY_CHAR %s\n", "unsigned char");
+  copy_code_skeleton_section(run.writer.skeleton, command_line, outputs);
+  emit_line_directive(outputs.code_file, command_line, run.reader.position);
+  ReadContext context = run.read_context();
+  if (parse_specification(context) != 0) {
+    report_located(run.diag, run.reader.position, "fatal parse error");
+    throw RunExit{1};
+  }
+  finish_equivalence_classes(run.machines.ecs, run.machines.classes,
+                             command_line.opt_equiv_classes != 0);
+  run.stage = Run::CLASSES_NUMBERED;
+  emit_line_directive(outputs.header_file, command_line, run.reader.position);
+  if (separate_header) fprintf(outputs.header_file, "#endif\n");
+  copy_header_skeleton_section(run.writer.skeleton, command_line, outputs);
+}
+
+std::string time_text() {
+  char* text = current_time_text();
+  std::string copy = text;
+  free(text);
+  return copy;
+}
+
+// The run from its words to the end of the code file; every early end throws.
+void generate(Run& run, const std::vector<std::string>& words) {
+  run.start_time_text = time_text();
+  run.words = words;
+  parse_command_line_into(run.command_line, run.words, run.diag);
+  run.stage = Run::OPENING_FILES;
+  open_files(run);
+  read_specification(run);
+  if (run.reader.syntax_error_seen) throw RunExit{1};
+
+  run.switches = merge_switches(run.command_line, run.facts, run.diag);
+  Machines& machines = run.machines;
+  DfaInputs inputs{machines.nfa,   machines.classes, machines.ecs, run.reader.conditions,
+                   machines.rules, run.switches,     run.diag,     run.outputs.backtrack_file};
+  build_dfa(inputs, run.dfa, run.tables, run.writer.arrays);
+  if (run.switches.opt_equiv_classes)
+    fold_equivalence_classes(machines.ecs, run.switches.opt_case_insensitive != 0);
+  reopen_action_file_for_reading(run.outputs);
+  ScannerSource source{run.switches,
+                       machines.ecs,
+                       machines.rules,
+                       run.reader.conditions,
+                       run.reader.position,
+                       run.dfa,
+                       run.tables,
+                       run.outputs,
+                       run.diag};
+  assemble_output(source, run.writer);
+  ReadContext context = run.read_context();
+  copy_user_code(context);
+}
+
+// ---------------------------------------------------------------- the end
+
+// Checks a stream's error state and closes it; returns the failure message,
+// or nullptr when the stream was written and closed without error.
+const char* close_checked(FILE*& stream, const char* write_message, const char* close_message) {
+  if (stream == nullptr) return nullptr;
+  const char* failure = nullptr;
+  if (fflush(stream) != 0 || ferror(stream)) failure = write_message;
+  if (fclose(stream) != 0 && failure == nullptr) failure = close_message;
+  stream = nullptr;
+  return failure;
+}
+
+void check_and_close(FILE*& stream, const char* write_message, const char* close_message) {
+  if (const char* failure = close_checked(stream, write_message, close_message))
+    report_fatal(failure);
+}
+
+// Removes the code file this run created, if the name still leads to it.
+void remove_code_file(const CommandLine& command_line, OutputFiles& outputs) {
+  if (!outputs.code_file_created || !outputs.code_regular) return;
+  outputs.code_file_created = 0;
+  struct stat now;
+  if (lstat(command_line.code_file_path, &now) != 0 || !S_ISREG(now.st_mode) ||
+      now.st_dev != outputs.code_device || now.st_ino != outputs.code_inode)
+    return;
+  if (unlink(command_line.code_file_path) != 0)
+    report_fatal("error occurred when deleting output file");
+}
+
+// A successful run is only successful if its code output was written in
+// full, so the code output is checked in both cases; a failing code output
+// takes its partial file with it. Standard output (-t) is the caller's: it is
+// flushed and checked, never closed.
+void close_code_output(const CommandLine& command_line, OutputFiles& outputs, int status) {
+  if (status != 0 && !outputs.code_file_created) return;
+  // Without -h the header is the code stream itself: it goes with it.
+  if (outputs.header_file == outputs.code_file) outputs.header_file = nullptr;
+  const char* write_message = "error occurred when writing output file";
+  if (outputs.code_file == stdout) {
+    outputs.code_file = nullptr;
+    if (fflush(stdout) != 0 || ferror(stdout)) report_fatal(write_message);
+  } else if (const char* failure = close_checked(outputs.code_file, write_message,
+                                                 "error occurred when closing output file")) {
+    remove_code_file(command_line, outputs);
+    report_fatal(failure);
+  }
+  if (status != 0) remove_code_file(command_line, outputs);
+}
+
+void write_backtrack_summary(const Run& run, FILE*& backtrack_file) {
+  const CommandLine& command_line = run.command_line;
+  if (!command_line.opt_backtrack_report || backtrack_file == nullptr) return;
+  int states = run.dfa.backtrack_state_count;
+  if (states == 0)
+    fprintf(backtrack_file, "No backtracking.\n");
+  else if (command_line.opt_full_table || command_line.opt_fast_table)
+    fprintf(backtrack_file, "%d backtracking (non-accepting) states.\n", states);
+  else
+    fprintf(backtrack_file, "Compressed tables always backtrack.\n");
+  check_and_close(backtrack_file, "error occurred when writing backtracking file",
+                  "error occurred when closing backtracking file");
+}
+
+// The end of a run that got to its end or failed with a user error; a
+// failure on the way is a fatal report that stops the remaining steps.
+int finish_run(Run& run, int status) {
+  OutputFiles& outputs = run.outputs;
+  check_and_close(outputs.skeleton_file, "error occurred when writing skeleton file",
+                  "error occurred when closing skeleton file");
+  check_and_close(outputs.header_skeleton_file, "error occurred when writing header skeleton file",
+                  "error occurred when closing haeder skeleton file");
+  check_and_close(outputs.action_file, "error occurred when writing temporary action file",
+                  "error occurred when closing temporary action file");
+  if (outputs.header_file != outputs.code_file && outputs.header_file != stdout)
+    check_and_close(outputs.header_file, "error occurred when writing header file",
+                    "error occurred when closing header file");
+  if (!outputs.action_file_path.empty()) {
+    std::string path;
+    path.swap(outputs.action_file_path);
+    if (unlink(path.c_str()) != 0)
+      report_fatal("error occurred when deleting temporary action file");
+  }
+  close_code_output(run.command_line, outputs, status);
+  write_backtrack_summary(run, outputs.backtrack_file);
+  if (run.command_line.opt_statistics) write_statistics(run);
+  // A failed run's code on standard output is as far as it got.
+  if (outputs.code_file == stdout) {
+    fflush(stdout);
+    outputs.code_file = nullptr;
+  }
+  if (outputs.header_file == stdout) outputs.header_file = nullptr;
+  return status;
+}
+
+void close_quietly(FILE*& stream) {
+  if (stream != nullptr) fclose(stream);
+  stream = nullptr;
+}
+
+// The end of a run after a fatal report: no checks and no summaries. The
+// streams are flushed and closed, the newest first as the process's exit
+// did, so that outputs sharing a file end as they always have.
+void abandon_run(Run& run) {
+  OutputFiles& outputs = run.outputs;
+  close_quietly(outputs.action_file);
+  close_quietly(outputs.skeleton_file);
+  close_quietly(outputs.backtrack_file);
+  if (outputs.header_file != outputs.code_file && outputs.header_file != stdout)
+    close_quietly(outputs.header_file);
+  outputs.header_file = nullptr;
+  close_quietly(outputs.header_skeleton_file);
+  if (outputs.code_file == stdout)
+    fflush(stdout);
+  else
+    close_quietly(outputs.code_file);
+  outputs.code_file = nullptr;
+  if (!outputs.action_file_path.empty()) unlink(outputs.action_file_path.c_str());
+  outputs.action_file_path.clear();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ interface
+
+// See note [Early ends].
+int run_generator(Run& run, const std::vector<std::string>& words) {
+  try {
+    int status = 0;
+    try {
+      generate(run, words);
+    } catch (const RunExit& exit) {
+      if (run.stage == Run::PARSING_WORDS) return exit.status;
+      status = exit.status;
+    } catch (const RunFailure& failure) {
+      if (failure.kind != RunFailure::USER_ERROR) throw;
+      status = write_failure(run.diag, failure);
+    }
+    return finish_run(run, status);
+  } catch (const RunFailure& failure) {
+    int status = write_failure(run.diag, failure);
+    abandon_run(run);
+    return status;
+  }
+}

@@ -1,0 +1,34 @@
+// gorm as a library: one call runs the generator exactly as the gorm command
+// does, on the command line's words, and returns its exit status. Runs in one
+// process may follow one another or go on at the same time in different
+// threads (on different files); each run owns all of its state.
+#ifndef GORM_GORM_H
+#define GORM_GORM_H
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace gorm {
+
+// Settings of an embedded run that the command line does not carry.
+struct RunSettings {
+  std::string program_name = "gorm";  // prefix of the run's messages
+  // Bounds of the subset construction, 0 for none: the number of DFA states,
+  // and the NFA states of all their sets together. A run that passes one
+  // fails with a message, as any user error does.
+  int dfa_state_limit = 0;
+  int dfa_set_word_limit = 0;
+};
+
+// Runs the generator on `args` (the command line's words without the program
+// name): the same files, the same texts and the same status as the command.
+// What the command writes to standard error goes to `messages`; with -t the
+// scanner goes to standard output, as the command writes it.
+int run(const std::vector<std::string>& args, std::ostream& messages);
+int run(const std::vector<std::string>& args, std::ostream& messages,
+        const RunSettings& settings);
+
+}  // namespace gorm
+
+#endif  // GORM_GORM_H

@@ -1,0 +1,59 @@
+// Rule completion: the accepting number of each rule's machine, its case
+// label and the code that gives trailing context back to the input, written
+// into the action file before the rule's action text. Interface:
+// complete_rule.
+#include <cstdio>
+
+#include "gormdefs.h"
+#include "reader/reader.h"
+#include "writer/writer.h"
+
+// note [Trailing-context give-back]
+//
+// A rule r/s must hand the text matched by s back to the input before its
+// action runs. When the head r has a fixed length the action cuts the match
+// at yy_bp + head_length; otherwise, when the trail s has a fixed length, it
+// backs up trail_length characters from the end. A fixed head wins when both
+// are fixed. When neither is fixed the rule is a variable trailing-context
+// rule: its head's final state already accepts with YY_TRAILING_HEAD_MASK
+// added, and the generated matcher finds the end of the head at run time, so
+// the action gets no give-back code.
+
+namespace {
+
+void write_give_back(FILE* out, int head_length, int trail_length) {
+  fprintf(out, "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */\n");
+  if (head_length > 0)
+    fprintf(out, "%s = %s + %d;\n", "yy_c_buf_p = yy_cp", "yy_bp", head_length);
+  else
+    fprintf(out, "%s -= %d;\n", "yy_c_buf_p = yy_cp", trail_length);
+  fprintf(out, "YY_DO_BEFORE_ACTION; /* set up yytext again */\n");
+}
+
+}  // namespace
+
+// See note [Trailing-context give-back]. The rule's action text follows what
+// this writes into the action file.
+void complete_rule(ReadContext& ctx, int machine, int variable_trailing, int head_length,
+                   int trail_length) {
+  RuleTable& rules = ctx.machines.rules;
+  int rule = rules.rule_count;
+  int line = ctx.reader.position.input_line_number;
+  add_accepting_rule(ctx.machines.nfa, machine, rule);
+  // A "|" action has already consumed the rule's line end.
+  rules.rule_line[rule] = ctx.reader.scanner.bar_action_seen ? line - 1 : line;
+  FILE* out = ctx.outputs.action_file;
+  fprintf(out, "case %d:\n", rule);
+
+  if (variable_trailing) {
+    rules.rule_kind[rule] = RULE_VARIABLE_TRAILING;
+    if (ctx.command_line.opt_performance_report)
+      fprintf(ctx.diag.stream, "Variable trailing context rule at line %d\n",
+              rules.rule_line[rule]);
+    ctx.facts.has_variable_trailing_context = 1;
+  } else {
+    rules.rule_kind[rule] = RULE_NORMAL;
+    if (head_length > 0 || trail_length > 0) write_give_back(out, head_length, trail_length);
+  }
+  emit_line_directive(out, ctx.command_line, ctx.reader.position);
+}

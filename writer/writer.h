@@ -1,0 +1,148 @@
+// The writer stage: the skeleton copier (sections of the code and header
+// skeletons and of the action file, #line directives, the scanner name), the
+// array writer (the text layout of every table), the table generators and
+// the generated matcher code, assembled into the code file. The writers only
+// write outputs: every store they read is finished before they run.
+// Interface: the routines at the end of this header.
+#ifndef GORM_WRITER_WRITER_H
+#define GORM_WRITER_WRITER_H
+
+#include <cstdio>
+
+#include "compress/compress.h"
+#include "dfa/dfa.h"
+#include "driver/options.h"
+#include "driver/outputs.h"
+#include "driver/report.h"
+#include "machines/machines.h"
+#include "reader/reader.h"
+
+// Formats of the array headers (name and element count; all but the full and
+// fast tables also write element 0).
+extern const char* const SHORT_ARRAY_HEADER;       // "short int" array: name, count
+extern const char* const LONG_ARRAY_HEADER;        // "long int" array: name, count
+extern const char* const STATE_ARRAY_HEADER;       // yy_state_type array: name, count
+extern const char* const TYPED_ARRAY_HEADER;       // element type, name, count
+extern const char* const CHAR_ARRAY_HEADER;        // YY_CHAR array: name, count
+extern const char* const FULL_TABLE_HEADER;        // yy_nxt[][width]: width
+extern const char* const FAST_TABLE_HEADER;        // yy_transition: count
+extern const char* const START_STATE_LIST_HEADER;  // yy_start_state_list: count
+
+// The array writer's position in the table being written (writer/array.cc).
+struct ArrayWriter {
+  FILE* out = nullptr;      // the code file
+  int entries_on_line = 0;  // elements on the current line
+  int lines_in_group = 0;   // lines since the last blank line
+};
+
+constexpr int SCANNER_NAME_MAX = 255;  // longest scanner name; a longer %name is cut
+
+// The skeleton copier's positions and the scanner name (writer/skel.cc).
+struct SkeletonCopier {
+  // Per-source copy state: the skeleton line read next, and whether the last
+  // line copied was continued with a backslash (see note [Section copying]).
+  int code_skeleton_line = 1;
+  int header_skeleton_line = 1;
+  int code_continuation = 0;
+  int header_continuation = 0;
+  int action_continuation = 0;
+  char scanner_name[SCANNER_NAME_MAX + 1] = "lex";  // replaces "@" in the skeletons
+  int scanner_name_set_count = 0;                   // 0 until the scanner name is fixed, then 1
+  // Where the remark on a skeleton that uses "@" before the name is fixed
+  // goes: the run's message stream (Diagnostics::stream), set by the driver.
+  FILE* message_stream = stderr;
+};
+
+// Indented lines of generated code (writer/gen.cc): level n is n * 4
+// columns, eight columns written as a tab.
+struct CodeWriter {
+  FILE* out = nullptr;  // the code file
+  int code_indent = 0;  // level of the next indented line
+};
+
+// Every store of the writer stage.
+struct Writer {
+  ArrayWriter arrays;
+  SkeletonCopier skeleton;
+  CodeWriter code;
+};
+
+// What writing the scanner reads: every finished store of the run.
+struct ScannerSource {
+  const Switches& switches;
+  const EquivalenceClasses& ecs;
+  const RuleTable& rules;
+  const StartConditionTable& conditions;
+  const SpecPosition& position;
+  const DfaStore& dfa;
+  const TableStore& tables;
+  const OutputFiles& outputs;  // the action file is open for reading
+  const Diagnostics& diag;
+};
+
+// ------------------------------------------------------------ writer/skel.cc
+// The next section of the action file, the code skeleton or the header
+// skeleton, to the code file (the header file for the header skeleton); see
+// note [Section copying]. A "@" before the name is fixed is a fatal error.
+void copy_action_section(SkeletonCopier& copier, const CommandLine& command_line,
+                         const OutputFiles& outputs);
+void copy_code_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
+                                const OutputFiles& outputs);
+void copy_header_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
+                                  const OutputFiles& outputs);
+// A #line directive naming the specification at `position` (none with -L or
+// without a file name).
+void emit_line_directive(FILE* output, const CommandLine& command_line,
+                         const SpecPosition& position);
+// Fixes the scanner name (nullptr keeps the current one, "lex" by default; a
+// longer name is cut at SCANNER_NAME_MAX), sets scanner_name_set_count to 1
+// and writes the defines that depend on the name and the first section of
+// the header skeleton. The reader decides when: once, at %name, the first
+// %define or the end of section 1; the remark on an assumed name and the
+// error on a second %name are the reader's.
+void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
+                      const OutputFiles& outputs, const char* name);
+
+// ------------------------------------------------------------ writer/array.cc
+void emit_entry(ArrayWriter& arrays, int value);
+void flush_entries_line(ArrayWriter& arrays);
+void end_table(ArrayWriter& arrays);
+void emit_transition_pair(ArrayWriter& arrays, int verify, int next);
+void begin_full_table(ArrayWriter& arrays, int width);  // header and state 0's row
+// State s's row; `end_buffer_state` is the DFA's.
+void emit_full_table_row(ArrayWriter& arrays, const int* vector, int s, int width,
+                         int end_buffer_state);
+
+// ------------------------------------------------------------ writer/gen_tables.cc
+// The data tables of the generated scanner, formatted from the finished
+// stores through the array writer; with -T the dumps go to the message stream.
+// They write, in turn: yy_ec; the full table's yy_accept and yy_ec; the
+// compressed tables yy_acclist .. yy_chk; the fast table's yy_transition,
+// yy_start_state_list and yy_ec.
+void emit_equivalence_table(const ScannerSource& source, ArrayWriter& arrays);
+void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays);
+void emit_compressed_tables(const ScannerSource& source, ArrayWriter& arrays);
+void emit_fast_tables(const ScannerSource& source, ArrayWriter& arrays);
+
+// ------------------------------------------------------------ writer/gen.cc
+// Lines of generated code at code.code_indent, and the fragments of the
+// matching engine, each written at code_indent and leaving it as found
+// (emit_backtrack_action sets it to 0 when it writes the back-up case).
+void write_indent(CodeWriter& code);
+void indent_line(CodeWriter& code, const char* text);
+void indent_line_with_arg(CodeWriter& code, const char* format, const char* text);
+void emit_backtrack_check(const ScannerSource& source, CodeWriter& code);
+void emit_backtrack_action(const ScannerSource& source, CodeWriter& code);
+void emit_action_lookup(const ScannerSource& source, CodeWriter& code);
+void emit_compressed_step(const ScannerSource& source, CodeWriter& code, const char* char_expr);
+void emit_match_loop(const ScannerSource& source, CodeWriter& code);
+void emit_state_step(const ScannerSource& source, CodeWriter& code, int nul_aware);
+void emit_nul_step(const ScannerSource& source, CodeWriter& code);
+void emit_initial_state(const ScannerSource& source, CodeWriter& code);
+
+// Writes the code file from the end of section 1 to the start of section 3
+// (the driver then has the reader copy section 3); see note [Output assembly].
+// The action file must be open for reading in source.outputs.
+void assemble_output(const ScannerSource& source, Writer& writer);
+
+#endif  // GORM_WRITER_WRITER_H
