@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "driver/run.h"
 #include "gorm/gorm.h"
@@ -52,14 +53,24 @@ int run(const std::vector<std::string>& args, std::ostream& messages, const RunS
   }
   // Declared after the stream, so that the run's stores and files are gone
   // before the stream closes, however the call ends. On the heap: the stores
-  // hold large fixed arrays.
-  auto state = std::make_unique<Run>();
-  state->diag.stream = stream.get();
-  state->diag.program_name = settings.program_name.c_str();
-  state->dfa.dfa_state_limit = settings.dfa_state_limit;
-  state->dfa.dfa_set_word_limit = settings.dfa_set_word_limit;
-  int status = run_generator(*state, args);
-  state.reset();
+  // hold large fixed arrays. The stores are sized when the run is made, so a
+  // failure there, or memory running out in a container on the way, is
+  // reported like any fatal error instead of leaving the call.
+  Diagnostics diag;
+  diag.stream = stream.get();
+  diag.program_name = settings.program_name.c_str();
+  int status = 1;
+  try {
+    auto state = std::make_unique<Run>();
+    state->diag = diag;
+    state->dfa.dfa_state_limit = settings.dfa_state_limit;
+    state->dfa.dfa_set_word_limit = settings.dfa_set_word_limit;
+    status = run_generator(*state, args);
+  } catch (const RunFailure& failure) {
+    status = write_failure(diag, failure);
+  } catch (const std::bad_alloc&) {
+    status = write_failure(diag, RunFailure{RunFailure::FATAL_ERROR, "memory allocation failed"});
+  }
   stream.reset();
   messages.flush();
   return status;
