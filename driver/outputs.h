@@ -32,4 +32,7 @@ struct OutputFiles {
   ~OutputFiles();  // closes what is still open and deletes the temporary action file
 };
 
+// Ends the writing of the action file and opens it again for reading (driver/run.cc).
+void reopen_action_file_for_reading(OutputFiles& outputs);
+
 #endif  // GORM_DRIVER_OUTPUTS_H

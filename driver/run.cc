@@ -1,8 +1,8 @@
 // The run sequence of the generator over one run object: the command line,
 // the opening and naming of every file, the read-in framing, the merged
 // switches, the subset construction, the output, and the end of the run,
-// whichever way it ends. Interface: run_generator, Run::read_context and the
-// destructor of OutputFiles.
+// whichever way it ends. Interface: run_generator, Run::read_context, the
+// destructor of OutputFiles and reopen_action_file_for_reading.
 #include "driver/run.h"
 
 #include <sys/stat.h>
@@ -43,6 +43,17 @@ OutputFiles::~OutputFiles() {
   for (FILE* stream : streams)
     if (stream != nullptr && stream != stdout && stream != stderr) fclose(stream);
   if (!action_file_path.empty()) unlink(action_file_path.c_str());
+}
+
+// The reader has written the action file; from here on it is read back.
+void reopen_action_file_for_reading(OutputFiles& outputs) {
+  FILE* written = outputs.action_file;
+  if (fflush(written) != 0 || ferror(written))
+    report_fatal("error occurred when writing temporary action file");
+  outputs.action_file = nullptr;
+  if (fclose(written) != 0) report_fatal("error occurred when closing temporary action file");
+  outputs.action_file = fopen(outputs.action_file_path.c_str(), "r");
+  if (outputs.action_file == nullptr) report_fatal("could not re-open temporary action file");
 }
 
 namespace {
@@ -149,17 +160,6 @@ void open_files(Run& run) {
 
   link_initial_ecs(run.machines.ecs, command_line.opt_equiv_classes != 0);
   run.stage = Run::READING;
-}
-
-// The reader has written the action file; from here on it is read back.
-void reopen_action_file_for_reading(OutputFiles& outputs) {
-  FILE* written = outputs.action_file;
-  if (fflush(written) != 0 || ferror(written))
-    report_fatal("error occurred when writing temporary action file");
-  outputs.action_file = nullptr;
-  if (fclose(written) != 0) report_fatal("error occurred when closing temporary action file");
-  outputs.action_file = fopen(outputs.action_file_path.c_str(), "r");
-  if (outputs.action_file == nullptr) report_fatal("could not re-open temporary action file");
 }
 
 // ------------------------------------------------------------ the run

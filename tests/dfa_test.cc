@@ -21,25 +21,10 @@
 #include "driver/misc.h"
 #include "driver/report.h"
 #include "gormdefs.h"
+#include "report_text.h"
 #include "writer/writer.h"
 
 namespace {
-
-// What the run's entry point writes for the failure that `call` throws (see
-// driver/report.h), or "returned" when it throws none.
-template <typename Call>
-std::string reported(Call call) {
-  try {
-    call();
-  } catch (const RunFailure& failure) {
-    switch (failure.kind) {
-      case RunFailure::USER_ERROR: return "gorm: " + failure.message + "\n";
-      case RunFailure::FATAL_ERROR: return "gorm: fatal internal error, " + failure.message + "\n";
-      case RunFailure::SCANNER_FATAL: return failure.message + "\n";
-    }
-  }
-  return "returned";
-}
 
 // Every store a construction reads or writes, made fresh for each case.
 struct Stores {

@@ -18,6 +18,7 @@
 #include "driver/misc.h"
 #include "machines/machines.h"
 #include "writer/writer.h"
+#include "writer_stores.h"
 
 namespace {
 
@@ -83,25 +84,13 @@ void resize_next_check(TableStore& tables, int capacity) {
   memset(tables.check_entries, 0, static_cast<size_t>(capacity) * sizeof(int));
 }
 
-// Fresh stores for every test and the writer's view of them.
-class GenTablesTest : public ::testing::Test {
+// Fresh stores for every test (see writer_stores.h) and the array writer.
+class GenTablesTest : public ::testing::Test, protected WriterStores {
  protected:
-  Capture code, errors;
-  Switches switches;
-  EquivalenceClasses ecs;
-  RuleTable rules;
-  StartConditionTable conditions;
-  SpecPosition position;
-  DfaStore dfa;
-  TableStore tables;
-  OutputFiles outputs;
-  Diagnostics diag;
-  ScannerSource source{switches, ecs, rules, conditions, position, dfa, tables, outputs, diag};
   ArrayWriter arrays;
   std::vector<std::vector<int>> lists;  // the accepting lists the tests give to states
 
   void SetUp() override {
-    diag.stream = errors.stream;
     arrays.out = code.stream;
     resize_dfa_store(dfa, INITIAL_DFA_CAPACITY);
     resize_next_check(tables, INITIAL_NEXT_CHECK_CAPACITY);

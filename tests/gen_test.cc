@@ -17,6 +17,7 @@
 #include "driver/misc.h"
 #include "reader/reader.h"
 #include "writer/writer.h"
+#include "writer_stores.h"
 
 namespace {
 
@@ -29,25 +30,13 @@ struct FragmentCase {
   std::string expected;
 };
 
-// Fresh stores for every test and the writer's view of them.
-class GenTest : public ::testing::Test {
+// Fresh stores for every test (see writer_stores.h) and the writer.
+class GenTest : public ::testing::Test, protected WriterStores {
  protected:
-  Capture code, errors;
-  Switches switches;
-  EquivalenceClasses ecs;
-  RuleTable rules;
-  StartConditionTable conditions;
-  SpecPosition position;
-  DfaStore dfa;
-  TableStore tables;
-  OutputFiles outputs;
-  Diagnostics diag;
-  ScannerSource source{switches, ecs, rules, conditions, position, dfa, tables, outputs, diag};
   Writer writer;
   int nul_moves[16] = {};  // stands for an existing NUL transition table
 
   void SetUp() override {
-    diag.stream = errors.stream;
     outputs.code_file = code.stream;
     writer.code.out = code.stream;
     // The tests number states without making their sets or accept lists:

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "driver/misc.h"
-#include "driver/report.h"
 #include "gormdefs.h"
+#include "report_text.h"
 
 namespace {
 
@@ -69,22 +69,6 @@ std::string listed_text(const std::vector<int>& set) {
   std::string out(text, size);
   free(text);
   return out;
-}
-
-// What the run's entry point writes for the failure that `call` throws (see
-// driver/report.h), or "returned" when it throws none.
-template <typename Call>
-std::string reported(Call call) {
-  try {
-    call();
-  } catch (const RunFailure& failure) {
-    switch (failure.kind) {
-      case RunFailure::USER_ERROR: return "gorm: " + failure.message + "\n";
-      case RunFailure::FATAL_ERROR: return "gorm: fatal internal error, " + failure.message + "\n";
-      case RunFailure::SCANNER_FATAL: return failure.message + "\n";
-    }
-  }
-  return "returned";
 }
 
 // ------------------------------------------------------------ fixture

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -121,6 +122,8 @@ TEST(Copies, StringCopiesAreOwnedAndExact) {
   const unsigned char high[] = {'a', 0x80, 0xff, 0};
   unsigned char* high_copy = copy_unsigned_string(high);
   EXPECT_EQ(memcmp(high_copy, high, sizeof high), 0);
+  free(copy);
+  free(high_copy);
 }
 
 TEST(Copies, TimeTextIsTwentyFourCharacters) {
@@ -129,6 +132,7 @@ TEST(Copies, TimeTextIsTwentyFourCharacters) {
   EXPECT_EQ(text[3], ' ');
   EXPECT_EQ(text[13], ':');
   EXPECT_EQ(text[16], ':');
+  free(text);
 }
 
 TEST(TextHelpers, CaseTests) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "capture.h"
-#include "driver/report.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
+#include "report_text.h"
 
 namespace {
 
@@ -64,22 +64,6 @@ int ab(NfaStore& nfa) {
 int a_or_b(NfaStore& nfa) {
   int a = chr(nfa, 'a');
   return make_alternation(nfa, a, chr(nfa, 'b'));
-}
-
-// What the run's entry point writes for the failure that `call` throws (see
-// driver/report.h), or "returned" when it throws none.
-template <typename Call>
-std::string reported(Call call) {
-  try {
-    call();
-  } catch (const RunFailure& failure) {
-    switch (failure.kind) {
-      case RunFailure::USER_ERROR: return "gorm: " + failure.message + "\n";
-      case RunFailure::FATAL_ERROR: return "gorm: fatal internal error, " + failure.message + "\n";
-      case RunFailure::SCANNER_FATAL: return failure.message + "\n";
-    }
-  }
-  return "returned";
 }
 
 // Fresh stores per test; cases that need an empty store each make their own.

@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "driver/options.h"
-#include "driver/outputs.h"
 #include "driver/report.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
 #include "reader/reader.h"
-#include "writer/writer.h"
+#include "reader_stores.h"
 
 namespace {
 
@@ -135,16 +134,7 @@ int scripted_token(ReadContext& ctx) {
 }
 
 // The stores of one parse; the outputs and the messages go to temporary files.
-struct ParseRun {
-  Diagnostics diag;
-  CommandLine command_line;
-  OutputFiles outputs;
-  SpecificationFacts facts;
-  SkeletonCopier skeleton;
-  Machines machines;
-  Reader reader;
-  ReadContext ctx{reader, machines, facts, skeleton, command_line, outputs, diag};
-
+struct ParseRun : ReaderStores {
   ParseRun() {
     command_line.opt_line_directives = 0;
     link_initial_ecs(machines.ecs, command_line.opt_equiv_classes != 0);

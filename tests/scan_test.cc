@@ -13,13 +13,11 @@
 
 #include "capture.h"
 #include "driver/misc.h"
-#include "driver/options.h"
-#include "driver/outputs.h"
 #include "driver/report.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
 #include "reader/reader.h"
-#include "writer/writer.h"
+#include "reader_stores.h"
 
 namespace {
 
@@ -49,18 +47,10 @@ std::string token_text(const SpecScanner& scanner, int token) {
 
 // One scanner run over specification files written to temporary files, with
 // every output captured, over stores of its own.
-struct ScanRun {
+struct ScanRun : ReaderStores {
   Capture code, header, action, errors;
   std::vector<std::string> paths;
   std::vector<const char*> path_args;
-  Diagnostics diag;
-  CommandLine command_line;
-  OutputFiles outputs;
-  SpecificationFacts facts;
-  SkeletonCopier skeleton;
-  Machines machines;
-  Reader reader;
-  ReadContext ctx{reader, machines, facts, skeleton, command_line, outputs, diag};
 
   ScanRun() {
     diag.stream = errors.stream;
@@ -258,6 +248,47 @@ TEST(ScanDefinitions, ScannerNameMacrosAndHeaderBlocks) {
             "struct yymore_t;\nint YYMORE;\n");
   EXPECT_EQ(run.messages(), "");
   EXPECT_EQ(run.facts.yymore_seen, 0);
+}
+
+// The name is settled once: by %name, or by default at the first %define or
+// at the "%%" with a remark naming the line; a later default writes nothing,
+// and a later %name is a located syntax error that changes neither the name
+// nor the outputs.
+TEST(ScanDefinitions, ScannerNameIsSettledOnce) {
+  const struct {
+    const char* spec;
+    const char* errors;
+    const char* name;
+    const char* code;
+    const char* header;
+    int syntax_error;
+  } cases[] = {
+      {"\n\n%%\n", "No %name given before line 3 . Assuming %name lex\n", "lex",
+       "#define YY_lex_GORM_SCANNER\n", "#define YY_lex_CHAR unsigned char\n", 0},
+      // The default at %define; the one at "%%" adds nothing.
+      {"\n%define A 1\n%define B\n%%\n", "No %name given before line 2 . Assuming %name lex\n",
+       "lex", "#define YY_lex_GORM_SCANNER\n",
+       "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n#define YY_lex_B \n", 0},
+      {"%name first\n%define A 1\n%%\n", "", "first", "#define YY_first_GORM_SCANNER\n",
+       "#define YY_first_CHAR unsigned char\n#define YY_first_A  1\n", 0},
+      {"%name first\n\n%name second\n%%\n", "\"spec.l\", line 3: Multiple %%name declaration\n",
+       "first", "#define YY_first_GORM_SCANNER\n", "#define YY_first_CHAR unsigned char\n", 1},
+      {"%define A 1\n%name second\n%%\n",
+       "No %name given before line 1 . Assuming %name lex\n"
+       "\"spec.l\", line 2: Multiple %%name declaration\n",
+       "lex", "#define YY_lex_GORM_SCANNER\n",
+       "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n", 1},
+  };
+  for (const auto& c : cases) {
+    ScanRun run;
+    EXPECT_EQ(run.scan(c.spec), "%%") << c.spec;
+    EXPECT_EQ(run.shown(run.errors.text()), c.errors) << c.spec;
+    EXPECT_STREQ(run.skeleton.scanner_name, c.name) << c.spec;
+    EXPECT_EQ(run.skeleton.scanner_name_set_count, 1) << c.spec;
+    EXPECT_EQ(run.code.text(), c.code) << c.spec;
+    EXPECT_EQ(run.header.text(), c.header) << c.spec;
+    EXPECT_EQ(run.reader.syntax_error_seen, c.syntax_error) << c.spec;
+  }
 }
 
 TEST(ScanDefinitions, SeparateHeaderIsIncluded) {

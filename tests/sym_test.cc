@@ -9,13 +9,10 @@
 #include <string>
 
 #include "capture.h"
-#include "driver/options.h"
-#include "driver/outputs.h"
-#include "driver/report.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
 #include "reader/reader.h"
-#include "writer/writer.h"
+#include "reader_stores.h"
 
 namespace {
 
@@ -32,18 +29,10 @@ std::string fresh(const std::string& base) {
 }
 
 // Fresh reader stores per test, the code file and the messages captured.
-class SymTest : public ::testing::Test {
+class SymTest : public ::testing::Test, protected ReaderStores {
  protected:
   Capture errors;
   Capture code;
-  Diagnostics diag;
-  CommandLine command_line;
-  OutputFiles outputs;
-  SpecificationFacts facts;
-  SkeletonCopier skeleton;
-  Machines machines;
-  Reader reader;
-  ReadContext ctx{reader, machines, facts, skeleton, command_line, outputs, diag};
   StartConditionTable& conditions = reader.conditions;
   SpecPosition& position = reader.position;
   const int* transition_symbol() const { return machines.nfa.transition_symbol; }

@@ -448,7 +448,8 @@ void usage() {
 
 int main(int argc, char** argv) {
   using namespace gormdiff;
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  // gorm may be built with AddressSanitizer; its runs are checked for leaks.
+  setenv("ASAN_OPTIONS", "detect_leaks=1", 0);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {

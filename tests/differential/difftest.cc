@@ -1030,8 +1030,10 @@ int show_seed(uint64_t seed) {
 
 int main(int argc, char** argv) {
   using namespace gormdiff;
-  // gorm may be built with AddressSanitizer; its tables live until exit.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  // gorm, and with --cflag -fsanitize=... the scanners, may be built with
+  // AddressSanitizer; their runs are checked for leaks too (a leak report
+  // counts as a sanitizer finding).
+  setenv("ASAN_OPTIONS", "detect_leaks=1", 0);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {

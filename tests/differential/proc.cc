@@ -136,8 +136,6 @@ std::string shell_printf_word(const std::string& bytes) {
   return out + "'";
 }
 
-const std::vector<std::string> kAllKinds = {"", "-Ce", "-Cm", "-C", "-f", "-Cfe", "-F", "-CFe"};
-
 std::vector<std::string> parse_kinds(const std::string& list) {
   std::vector<std::string> kinds;
   std::string v = list + ",";

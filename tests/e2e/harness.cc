@@ -55,8 +55,9 @@ fs::path make_temp_directory(const char* pattern) {
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
-  // The generator keeps its tables until it exits; leak reports say nothing.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  // A sanitized gorm checks its run for leaks at exit (unless the caller's
+  // ASAN_OPTIONS say otherwise): every run frees what it allocated.
+  setenv("ASAN_OPTIONS", "detect_leaks=1", 0);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(input.argv0.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
