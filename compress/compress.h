@@ -100,5 +100,9 @@ void finish_compressed_tables(TableStore& tables, DfaStore& dfa);
 // The fast table's end-of-buffer pseudo-state and every state's control
 // slots. See note [Fast table layout].
 void finish_fast_tables(TableStore& tables, DfaStore& dfa, int end_of_buffer_action);
+// The records of the finished fast table: every slot up to table_end, the
+// pseudo-state's two control slots and the rest of its row, so that every
+// record the matcher can index exists. See note [Fast table layout].
+int fast_table_records(const TableStore& tables);
 
 #endif  // GORM_COMPRESS_COMPRESS_H

@@ -507,6 +507,18 @@ void finish_compressed_tables(TableStore& tables, DfaStore& dfa) {
 // never matches. Every state's end-of-buffer slot points at it.
 // finish_fast_tables adds the pseudo-state and marks every state's control
 // slots FAST_EOB_SLOT and FAST_ACTION_SLOT; the writer makes the records.
+//
+// The matcher indexes records b - 1 .. b + symbol_count from a state at base
+// b, whatever the input: b + c for the class c of any byte, and the NUL class
+// (the highest class when NUL has one of its own) in the NUL step. Every
+// row is placed with all of b .. b + symbol_count inside table_end. The
+// pseudo-state is indexed the same way: the matcher enters it on a NUL (the
+// end-of-buffer mark or a NUL of the input) and reads the byte after it
+// before it stops, so it reads pseudo-state base + c for that byte's class.
+// The table therefore ends with the pseudo-state's whole row, records
+// table_end + 3 .. table_end + 2 + symbol_count, all non-matching (verify 0,
+// which no class 1 .. symbol_count has): fast_table_records counts them, and
+// the writer declares them without writing them, so they stay zero.
 
 namespace {
 
@@ -542,4 +554,10 @@ void mark_fast_control_slots(TableStore& tables, DfaStore& dfa, int end_of_buffe
 void finish_fast_tables(TableStore& tables, DfaStore& dfa, int end_of_buffer_action) {
   make_room_for_pseudo_state(tables, dfa);
   mark_fast_control_slots(tables, dfa, end_of_buffer_action);
+}
+
+// The pseudo-state's base table_end + 2 and its row of symbol_count more
+// records; see note [Fast table layout].
+int fast_table_records(const TableStore& tables) {
+  return tables.table_end + 2 + tables.symbol_count + 1;
 }

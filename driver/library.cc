@@ -1,6 +1,6 @@
 // The generator as a library: each call makes a run object of its own, points
 // the run's message stream at the caller's std::ostream and runs it.
-// Interface: gorm::run (include/gorm/gorm.h).
+// Interface: gorm::run, gorm::remove_temporary_files (include/gorm/gorm.h).
 #include <sys/types.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <new>
 
 #include "driver/run.h"
+#include "driver/signals.h"
 #include "gorm/gorm.h"
 
 namespace {
@@ -75,5 +76,7 @@ int run(const std::vector<std::string>& args, std::ostream& messages, const RunS
   messages.flush();
   return status;
 }
+
+void remove_temporary_files() { ::remove_temporary_files(); }
 
 }  // namespace gorm

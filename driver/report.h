@@ -19,8 +19,10 @@ struct Diagnostics {
 //   FATAL_ERROR    "<program>: fatal internal error, <message>", status 1;
 //   SCANNER_FATAL  "<message>" alone (the specification scanner's own
 //                  failures), status 1.
-// The two fatal kinds skip the clean-up: the outputs stay as far as they
-// were written, only the temporary action file is deleted.
+// The two fatal kinds skip the checks and summaries of the clean-up: the
+// streams are closed as they stand and every temporary file is deleted (the
+// outputs written under temporary names too), so only outputs written
+// directly (standard output, a device, a FIFO) keep what was written.
 struct RunFailure {
   enum Kind { USER_ERROR, FATAL_ERROR, SCANNER_FATAL };
   Kind kind;

@@ -1,10 +1,11 @@
 // The run sequence of the generator over one run object: the command line,
 // the opening and naming of every file, the read-in framing, the merged
 // switches, the subset construction, the output, and the end of the run,
-// whichever way it ends. Interface: run_generator, Run::read_context, the
-// destructor of OutputFiles and reopen_action_file_for_reading.
+// whichever way it ends. Interface: run_generator, Run::read_context.
 #include "driver/run.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,14 +20,19 @@
 // stages throw and ends the run as the report asks:
 // - a user error (RunFailure::USER_ERROR) writes "<program>: <message>" and
 //   finishes the run with status 1 (finish_run: the streams checked and
-//   closed, the temporary action file deleted, a partial code file removed,
-//   the -b summary and the -v report written);
+//   closed, the temporary action file deleted, the outputs written under
+//   temporary names removed, the -b summary and the -v report written);
 // - RunExit ends with its status: at once when the words are still being
 //   read (the usage text), else through finish_run like a user error;
 // - a fatal report (FATAL_ERROR, SCANNER_FATAL), also one made while a run
 //   is finished, writes its text and abandons the run: every stream still
-//   open is flushed and closed as the process's exit would leave it (the
-//   partial outputs stay), and the temporary action file is deleted.
+//   open is flushed and closed as the process's exit would leave it, and
+//   every temporary file is removed (the action file and the outputs written
+//   under temporary names; what went directly to a device, a FIFO or
+//   standard output stays as far as it was written).
+// Only a run that reaches the end of finish_run with status 0 renames its
+// outputs over their final names (see note [Safe outputs] in
+// driver/outputs.cc): a failed run never creates or changes a final name.
 // The -v report of a run that ended early shows the stores as far as the
 // run had come: capacities only once every file was open (the stores were
 // sized then), the header's typed name until it was named, and equivalence
@@ -34,26 +40,6 @@
 
 ReadContext Run::read_context() {
   return ReadContext{reader, machines, facts, writer.skeleton, command_line, outputs, diag};
-}
-
-OutputFiles::~OutputFiles() {
-  FILE* streams[] = {action_file,          skeleton_file,
-                     backtrack_file,       header_file != code_file ? header_file : nullptr,
-                     header_skeleton_file, code_file};
-  for (FILE* stream : streams)
-    if (stream != nullptr && stream != stdout && stream != stderr) fclose(stream);
-  if (!action_file_path.empty()) unlink(action_file_path.c_str());
-}
-
-// The reader has written the action file; from here on it is read back.
-void reopen_action_file_for_reading(OutputFiles& outputs) {
-  FILE* written = outputs.action_file;
-  if (fflush(written) != 0 || ferror(written))
-    report_fatal("error occurred when writing temporary action file");
-  outputs.action_file = nullptr;
-  if (fclose(written) != 0) report_fatal("error occurred when closing temporary action file");
-  outputs.action_file = fopen(outputs.action_file_path.c_str(), "r");
-  if (outputs.action_file == nullptr) report_fatal("could not re-open temporary action file");
 }
 
 namespace {
@@ -77,20 +63,28 @@ void refuse_input_as_output(const CommandLine& command_line, const char* path, c
   if (stat(command_line.header_skeleton_path, &in) == 0 && same(in)) report_error_str(format, path);
 }
 
+// Two outputs must never be one file: each would truncate or replace what
+// the other wrote. The check is made before any output is opened.
+void refuse_shared_outputs(const CommandLine& command_line) {
+  const char* code = command_line.opt_to_stdout ? nullptr : command_line.code_file_path;
+  const char* header = command_line.header_file_path;
+  const char* backtrack = command_line.opt_backtrack_report ? "lex.backtrack" : nullptr;
+  if (code != nullptr && header != nullptr && same_output_file(code, header))
+    report_error_str("header file %s is also the code file", header);
+  if (code != nullptr && backtrack != nullptr && same_output_file(code, backtrack))
+    report_error_str("backtracking file %s is also the code file", backtrack);
+  if (header != nullptr && backtrack != nullptr && same_output_file(header, backtrack))
+    report_error_str("backtracking file %s is also the header file", backtrack);
+}
+
 // The code file is a stream of the run's own, so that runs in different
-// threads never share one.
+// threads never share one. Every output is opened as note [Safe outputs]
+// (driver/outputs.cc) says.
 void open_code_file(const CommandLine& command_line, OutputFiles& outputs) {
   const char* path = command_line.code_file_path;
   refuse_input_as_output(command_line, path, "code file %s is also an input file");
-  outputs.code_file = fopen(path, "w");
+  outputs.code_file = open_output_file(path, outputs.code_temporary);
   if (outputs.code_file == nullptr) report_error_str("could not create %s", path);
-  outputs.code_file_created = 1;
-  struct stat created;
-  if (fstat(fileno(outputs.code_file), &created) == 0) {
-    outputs.code_device = created.st_dev;
-    outputs.code_inode = created.st_ino;
-    outputs.code_regular = S_ISREG(created.st_mode);
-  }
 }
 
 void open_header_file(const CommandLine& command_line, OutputFiles& outputs) {
@@ -100,7 +94,7 @@ void open_header_file(const CommandLine& command_line, OutputFiles& outputs) {
     return;
   }
   refuse_input_as_output(command_line, path, "header file %s is also an input file");
-  outputs.header_file = fopen(path, "w");
+  outputs.header_file = open_output_file(path, outputs.header_temporary);
   if (outputs.header_file == nullptr) report_error_str("can't open header file %s", path);
 }
 
@@ -108,7 +102,7 @@ void open_backtrack_file(const CommandLine& command_line, OutputFiles& outputs) 
   if (!command_line.opt_backtrack_report) return;
   refuse_input_as_output(command_line, "lex.backtrack",
                          "backtracking file %s is also an input file");
-  outputs.backtrack_file = fopen("lex.backtrack", "w");
+  outputs.backtrack_file = open_output_file("lex.backtrack", outputs.backtrack_temporary);
   if (outputs.backtrack_file == nullptr) report_error("could not create lex.backtrack");
 }
 
@@ -117,15 +111,26 @@ void open_action_file(const CommandLine& command_line, OutputFiles& outputs) {
   const char* directory =
       command_line.temp_directory != nullptr ? command_line.temp_directory : "/tmp";
   std::string name_template = std::string(directory) + "/gormXXXXXX";
-  const std::string shown = name_template;  // for the message if creation fails
-  int fd = mkstemp(&name_template[0]);
-  if (fd < 0) report_error_str("can't open temporary action file %s", shown.c_str());
-  outputs.action_file_path = name_template;
+  int fd = create_temporary_file(name_template, outputs.action_file_name);
+  if (fd < 0) report_error_str("can't open temporary action file %s", name_template.c_str());
   outputs.action_file = fdopen(fd, "w");
   if (outputs.action_file == nullptr) {
     close(fd);
-    report_error_str("can't open temporary action file %s", outputs.action_file_path.c_str());
+    report_error_str("can't open temporary action file %s", outputs.action_file_name.path.c_str());
   }
+}
+
+// Whether standard input is open. With descriptor 0 closed, the first file
+// the run opens would get it, and reading "standard input" would read that
+// file; so this is asked before the run opens anything.
+bool standard_input_open() { return fcntl(STDIN_FILENO, F_GETFD) != -1 || errno != EBADF; }
+
+// The first specification file, or standard input when none is named.
+void open_first_input(Run& run, bool stdin_open) {
+  SpecScanner& scanner = run.reader.scanner;
+  if (scanner.remaining_input_count == 0 && !stdin_open) report_error("standard input is not open");
+  open_spec_input(run.reader,
+                  scanner.remaining_input_count > 0 ? scanner.remaining_input_files[0] : nullptr);
 }
 
 // Opens every file of the run in the order their messages have always come
@@ -136,15 +141,16 @@ void open_files(Run& run) {
   SpecScanner& scanner = run.reader.scanner;
   scanner.remaining_input_files = command_line.spec_files.data();
   scanner.remaining_input_count = static_cast<int>(command_line.spec_files.size());
+  bool stdin_open = standard_input_open();
 
+  refuse_shared_outputs(command_line);
   if (!command_line.opt_to_stdout)
     open_code_file(command_line, outputs);
   else
     outputs.code_file = stdout;
   run.writer.arrays.out = run.writer.code.out = outputs.code_file;
   run.writer.skeleton.message_stream = run.diag.stream;
-  open_spec_input(run.reader,
-                  scanner.remaining_input_count > 0 ? scanner.remaining_input_files[0] : nullptr);
+  open_first_input(run, stdin_open);
 
   outputs.header_skeleton_file = fopen(command_line.header_skeleton_path, "r");
   if (outputs.header_skeleton_file == nullptr)
@@ -265,36 +271,41 @@ void check_and_close(FILE*& stream, const char* write_message, const char* close
     report_fatal(failure);
 }
 
-// Removes the code file this run created, if the name still leads to it.
-void remove_code_file(const CommandLine& command_line, OutputFiles& outputs) {
-  if (!outputs.code_file_created || !outputs.code_regular) return;
-  outputs.code_file_created = 0;
-  struct stat now;
-  if (lstat(command_line.code_file_path, &now) != 0 || !S_ISREG(now.st_mode) ||
-      now.st_dev != outputs.code_device || now.st_ino != outputs.code_inode)
-    return;
-  if (unlink(command_line.code_file_path) != 0)
-    report_fatal("error occurred when deleting output file");
-}
-
 // A successful run is only successful if its code output was written in
-// full, so the code output is checked in both cases; a failing code output
-// takes its partial file with it. Standard output (-t) is the caller's: it is
-// flushed and checked, never closed.
-void close_code_output(const CommandLine& command_line, OutputFiles& outputs, int status) {
-  if (status != 0 && !outputs.code_file_created) return;
+// full, so a code file is checked in both cases (a failure is fatal, and
+// abandoning the run removes the partial file). Standard output (-t) is the
+// caller's: it is flushed and checked, never closed, and a failed run leaves
+// it as far as it got.
+void close_code_output(OutputFiles& outputs, int status) {
+  if (status != 0 && outputs.code_file == stdout) return;
   // Without -h the header is the code stream itself: it goes with it.
   if (outputs.header_file == outputs.code_file) outputs.header_file = nullptr;
   const char* write_message = "error occurred when writing output file";
   if (outputs.code_file == stdout) {
     outputs.code_file = nullptr;
     if (fflush(stdout) != 0 || ferror(stdout)) report_fatal(write_message);
-  } else if (const char* failure = close_checked(outputs.code_file, write_message,
-                                                 "error occurred when closing output file")) {
-    remove_code_file(command_line, outputs);
-    report_fatal(failure);
+  } else {
+    check_and_close(outputs.code_file, write_message, "error occurred when closing output file");
   }
-  if (status != 0) remove_code_file(command_line, outputs);
+}
+
+// The end of the outputs written under temporary names: renamed over their
+// final names when the run succeeded, the code file last (a build that sees
+// a new code file finds its header new too); removed when it failed.
+void settle_outputs(OutputFiles& outputs, int status) {
+  if (status != 0) {
+    remove_temporary_file(outputs.header_temporary);
+    remove_temporary_file(outputs.backtrack_temporary);
+    if (!remove_temporary_file(outputs.code_temporary))
+      report_fatal("error occurred when deleting output file");
+    return;
+  }
+  if (!commit_temporary_file(outputs.header_temporary))
+    report_fatal("error occurred when renaming header file");
+  if (!commit_temporary_file(outputs.backtrack_temporary))
+    report_fatal("error occurred when renaming backtracking file");
+  if (!commit_temporary_file(outputs.code_temporary))
+    report_fatal("error occurred when renaming output file");
 }
 
 void write_backtrack_summary(const Run& run, FILE*& backtrack_file) {
@@ -324,14 +335,11 @@ int finish_run(Run& run, int status) {
   if (outputs.header_file != outputs.code_file && outputs.header_file != stdout)
     check_and_close(outputs.header_file, "error occurred when writing header file",
                     "error occurred when closing header file");
-  if (!outputs.action_file_path.empty()) {
-    std::string path;
-    path.swap(outputs.action_file_path);
-    if (unlink(path.c_str()) != 0)
-      report_fatal("error occurred when deleting temporary action file");
-  }
-  close_code_output(run.command_line, outputs, status);
+  if (!remove_temporary_file(outputs.action_file_name))
+    report_fatal("error occurred when deleting temporary action file");
+  close_code_output(outputs, status);
   write_backtrack_summary(run, outputs.backtrack_file);
+  settle_outputs(outputs, status);
   if (run.command_line.opt_statistics) write_statistics(run);
   // A failed run's code on standard output is as far as it got.
   if (outputs.code_file == stdout) {
@@ -349,7 +357,8 @@ void close_quietly(FILE*& stream) {
 
 // The end of a run after a fatal report: no checks and no summaries. The
 // streams are flushed and closed, the newest first as the process's exit
-// did, so that outputs sharing a file end as they always have.
+// did, so that outputs sharing a file end as they always have; then every
+// temporary file goes.
 void abandon_run(Run& run) {
   OutputFiles& outputs = run.outputs;
   close_quietly(outputs.action_file);
@@ -364,8 +373,9 @@ void abandon_run(Run& run) {
   else
     close_quietly(outputs.code_file);
   outputs.code_file = nullptr;
-  if (!outputs.action_file_path.empty()) unlink(outputs.action_file_path.c_str());
-  outputs.action_file_path.clear();
+  for (TemporaryFile* temporary : {&outputs.action_file_name, &outputs.code_temporary,
+                                   &outputs.header_temporary, &outputs.backtrack_temporary})
+    remove_temporary_file(*temporary);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ int copy_single_machine(NfaStore& nfa, int mach, int n);
 int dupmachine(NfaStore& nfa, int mach);
 void add_accepting_rule(NfaStore& nfa, int mach, int number);
 void mark_beginning_as_normal(NfaStore& nfa, int s);
+bool matches_empty(const NfaStore& nfa, int mach);
 // Opens rule rule_count + 1 at specification line `line`; returns its number.
 int start_new_rule(RuleTable& rules, int line);
 void dump_nfa(FILE* out, const NfaStore& nfa, int start);

@@ -3,8 +3,8 @@
 // Interface: the NfaStore and RuleTable stores, new_nfa_state, mkxtion,
 // concat_machines, make_branch, make_alternation, make_optional,
 // make_positive_closure, make_closure, make_repeat, copy_single_machine,
-// dupmachine, add_accepting_rule, mark_beginning_as_normal, start_new_rule,
-// dump_nfa.
+// dupmachine, add_accepting_rule, mark_beginning_as_normal, matches_empty,
+// start_new_rule, dump_nfa.
 #include <vector>
 
 #include "driver/report.h"
@@ -257,6 +257,27 @@ void mark_beginning_as_normal(NfaStore& nfa, int s) {
     if (nfa.out2[t] != 0) pending.push_back(nfa.out2[t]);
     if (nfa.out1[t] != 0) pending.push_back(nfa.out1[t]);
   }
+}
+
+// Whether mach matches the empty string: its final state is an epsilon state
+// that its start reaches through epsilon states alone. The walk stays inside
+// the machine's range (see note [Machine ranges]) and keeps its own stack.
+bool matches_empty(const NfaStore& nfa, int mach) {
+  if (mach == 0) return true;
+  int low = nfa.lowest_state[mach], high = nfa.highest_state[mach];
+  int end = nfa.final_state[mach];
+  std::vector<char> seen(static_cast<size_t>(high - low + 1), 0);
+  std::vector<int> pending{mach};
+  while (!pending.empty()) {
+    int s = pending.back();
+    pending.pop_back();
+    if (s < low || s > high || seen[static_cast<size_t>(s - low)] || !is_epsilon(nfa, s)) continue;
+    if (s == end) return true;
+    seen[static_cast<size_t>(s - low)] = 1;
+    if (nfa.out1[s] != 0) pending.push_back(nfa.out1[s]);
+    if (nfa.out2[s] != 0) pending.push_back(nfa.out2[s]);
+  }
+  return false;
 }
 
 int start_new_rule(RuleTable& rules, int line) {

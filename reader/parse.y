@@ -66,7 +66,11 @@ void free_parser_stack(GrammarState& grammar, void* block) {
 // newline. A rule sharing the action of the rule before it ("|") cannot give
 // back a fixed amount in that shared action, so its trailing context is
 // always made variable. complete_rule then writes the give-back code. The
-// counts are the grammar state's RuleLengthState.
+// counts are the grammar state's RuleLengthState, with whether the head can
+// match the empty string (see note [Trailing-context give-back]) and the
+// line of the "/" or "$": the parser reduces right after either without
+// reading on, so that line is the rule's even when the rule line's end has
+// been read by the time the rule is completed.
 
 // The parser's messages are not shown; the error rules report instead.
 void yyerror(ReadContext&, const char* message) {
@@ -163,7 +167,8 @@ void begin_rule(ReadContext& ctx) {
 void finish_rule(ReadContext& ctx, int m, bool listed, bool anchored) {
   const RuleLengthState& lengths = lengths_of(ctx);
   complete_rule(ctx, m, lengths.variable_trailing_rule, lengths.head_length,
-                lengths.trail_length);
+                lengths.trail_length,
+                lengths.head_matches_empty ? lengths.trailing_context_line : 0);
   StartConditionTable& conditions = ctx.reader.conditions;
   NfaStore& nfa = ctx.machines.nfa;
   int* machines = anchored ? conditions.bol_start_machine : conditions.start_machine;
@@ -191,7 +196,7 @@ void add_default_rule(ReadContext& ctx) {
   int k = new_class(classes);
   negate_class(classes, k);
   int m = new_nfa_state(nfa, -k);
-  complete_rule(ctx, m, 0, 0, 0);
+  complete_rule(ctx, m, 0, 0, 0, 0);
   StartConditionTable& conditions = ctx.reader.conditions;
   for (int c = 1; c <= conditions.condition_count; ++c)
     conditions.start_machine[c] = make_branch(nfa, conditions.start_machine[c], m);
@@ -214,6 +219,7 @@ void trailing_context_operator(ReadContext& ctx) {
   else
     lengths.head_length = lengths.unit_count;
   lengths.unit_count = 0;
+  lengths.trailing_context_line = ctx.reader.position.input_line_number;
   ctx.machines.nfa.current_state_kind = STATE_TRAILING;
 }
 
@@ -243,6 +249,7 @@ void mark_variable_head(ReadContext& ctx, int head) {
 // See note [Rule lengths].
 int end_trailing_part(ReadContext& ctx, int head, int trail) {
   NfaStore& nfa = ctx.machines.nfa;
+  lengths_of(ctx).head_matches_empty = matches_empty(nfa, head);
   if (nfa.transition_symbol[nfa.highest_state[trail]] != EPSILON_SYMBOL)
     trail = concat_machines(nfa, trail, new_nfa_state(nfa, EPSILON_SYMBOL));
   mark_beginning_as_normal(nfa, trail);
@@ -264,6 +271,8 @@ int end_trailing_part(ReadContext& ctx, int head, int trail) {
 int end_of_line_anchor(ReadContext& ctx, int r) {
   RuleLengthState& lengths = lengths_of(ctx);
   NfaStore& nfa = ctx.machines.nfa;
+  lengths.head_matches_empty = matches_empty(nfa, r);
+  lengths.trailing_context_line = ctx.reader.position.input_line_number;
   if (lengths.trailing_context_seen) {
     report_syntax_error(ctx.reader, ctx.diag, "trailing context used twice");
     new_nfa_state(nfa, EPSILON_SYMBOL);

@@ -148,6 +148,8 @@ struct RuleLengthState {
   int variable_trailing_rule = 0;  // head and trail both vary
   int trailing_context_seen = 0;   // a "/" or "$" was read
   int follows_bar_action = 0;      // the previous rule's action was "|"
+  int head_matches_empty = 0;      // the part before the trailing context can be empty
+  int trailing_context_line = 0;   // line of the "/" or "$"
 };
 
 // The grammar's own state while a specification is parsed (reader/parse.y).
@@ -239,8 +241,9 @@ void ignore_parser_message(const char* message);
 
 // reader/rules.cc: makes the current rule's machine accept and writes its
 // case label and any code that gives trailing context back to the input into
-// the action file.
+// the action file. `empty_text_line`: 0, or the line of a trailing context
+// whose head can match the empty string (the rule is warned about there).
 void complete_rule(ReadContext& context, int machine, int variable_trailing, int head_length,
-                   int trail_length);
+                   int trail_length, int empty_text_line);
 
 #endif  // GORM_READER_READER_H

@@ -18,6 +18,15 @@
 // rule: its head's final state already accepts with YY_TRAILING_HEAD_MASK
 // added, and the generated matcher finds the end of the head at run time, so
 // the action gets no give-back code.
+//
+// A head that can match the empty string would leave an empty text once the
+// trail is given back (at run time too, when the matcher finds the head's
+// end at the match's start), and a scanner that consumes nothing matches the
+// same text again for ever. Such a rule is warned about, and after any
+// give-back code and before its action the rule keeps the first character of
+// the trailing context in the text when the text is empty. A whole match is
+// never empty, so every match then consumes at least one character. Other
+// rules get no such code.
 
 namespace {
 
@@ -30,12 +39,28 @@ void write_give_back(FILE* out, int head_length, int trail_length) {
   fprintf(out, "YY_DO_BEFORE_ACTION; /* set up yytext again */\n");
 }
 
+void write_keep_one_character(FILE* out) {
+  fprintf(out, "if ( yy_cp == yy_bp ) /* empty text: keep one character of the trail */\n");
+  fprintf(out, "{\n");
+  fprintf(out, "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */\n");
+  fprintf(out, "yy_c_buf_p = ++yy_cp;\n");
+  fprintf(out, "YY_DO_BEFORE_ACTION; /* set up yytext again */\n");
+  fprintf(out, "}\n");
+}
+
+// A located message at `line`, which the reader may have read past.
+void report_at_line(ReadContext& ctx, int line, const char* message) {
+  SpecPosition at = ctx.reader.position;
+  at.input_line_number = line;
+  report_located(ctx.diag, at, message);
+}
+
 }  // namespace
 
 // See note [Trailing-context give-back]. The rule's action text follows what
 // this writes into the action file.
 void complete_rule(ReadContext& ctx, int machine, int variable_trailing, int head_length,
-                   int trail_length) {
+                   int trail_length, int empty_text_line) {
   RuleTable& rules = ctx.machines.rules;
   int rule = rules.rule_count;
   int line = ctx.reader.position.input_line_number;
@@ -54,6 +79,14 @@ void complete_rule(ReadContext& ctx, int machine, int variable_trailing, int hea
   } else {
     rules.rule_kind[rule] = RULE_NORMAL;
     if (head_length > 0 || trail_length > 0) write_give_back(out, head_length, trail_length);
+  }
+  // Only a rule that gives its trailing context back can be left empty.
+  bool gives_back = variable_trailing || (head_length == 0 && trail_length > 0);
+  if (empty_text_line > 0 && gives_back) {
+    report_at_line(ctx, empty_text_line,
+                   "warning - trailing context can leave the rule's text empty; the text then "
+                   "keeps the first character of the trailing context");
+    write_keep_one_character(out);
   }
   emit_line_directive(out, ctx.command_line, ctx.reader.position);
 }

@@ -874,6 +874,23 @@ Candidate match_token(SpecScanner& sc) {
   }
 }
 
+// Whether the input ended inside an action: in its text, its braces, a
+// comment or string of it, or a "%{" action that no "%}" at the start of a
+// line has closed; an action whose last line has no line end counts too, as
+// its break would be missing. A "%{" block on lines of its own is open until
+// its "%}"; an indented code line ends with the input.
+bool action_left_open(const SpecScanner& sc) {
+  switch (sc.mode) {
+    case ACTION_TEXT:
+    case IN_ACTION_COMMENT:
+    case IN_ACTION_STRING: return true;
+    case RULE_CODE_BLOCK:
+      if (!sc.in_rule_code_block) return true;
+      return !sc.code_is_indented && sc.brace_depth > 0;
+    default: return false;
+  }
+}
+
 int end_of_input(ReadContext& ctx) {
   SpecScanner& sc = ctx.reader.scanner;
   sc.input_finished = 1;
@@ -884,7 +901,7 @@ int end_of_input(ReadContext& ctx) {
     if (sc.last_consumed != '\n') fputc('\n', action_file);
     fputs("%% end of prolog\n", action_file);
   }
-  if (sc.mode == ACTION_TEXT || sc.mode == IN_ACTION_COMMENT || sc.mode == IN_ACTION_STRING)
+  if (action_left_open(sc))
     report_syntax_error(ctx.reader, ctx.diag, "EOF encountered inside an action");
   return 0;
 }

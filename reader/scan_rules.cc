@@ -168,6 +168,12 @@ int class_text(ReadContext& ctx, const unsigned char* text, int length) {
   return '[';
 }
 
+// A "[" that begins no class on its line; see note [Bracket expressions].
+int unclosed_class(ReadContext& ctx, const unsigned char* text, int length) {
+  report_syntax_error(ctx.reader, ctx.diag, "missing ]");
+  return char_token(ctx, text, length);
+}
+
 // A defined name is replaced by its definition in parentheses, read next; a
 // name longer than any definition can have is undefined. A name used inside
 // its own definition is refused, as its expansion would never end.
@@ -216,11 +222,21 @@ int m_opt_blanks(SpecScanner& sc) { return opt_blanks(sc, 0); }
 int k_eol(SpecScanner& sc, int end) { return eol(sc, end); }
 int m_eof_rule(SpecScanner& sc) { return literal(sc, 0, "<<eof>>"); }
 int m_rules_end(SpecScanner& sc) { return rest(sc, literal(sc, 0, "%%")); }
+// note [Bracket expressions]
+// A class is "[", an optional "^", one or more members and "]", all on one
+// line; a "]" right after the "[" or the "^" is a member, not the end. So
+// "[]" and "[^]" are left open like "[a-z" at the end of its line: such a
+// "[" is reported and read as a character, and the run fails.
 int m_class_text(SpecScanner& sc) {
-  int end = class_member(sc, literal(sc, 0, "["));
+  int end = literal(sc, 0, "[");
+  int after_caret = literal(sc, end, "^");
+  if (after_caret != NO_MATCH) end = after_caret;
+  int first = literal(sc, end, "]");
+  end = first != NO_MATCH ? first : class_member(sc, end);
   for (int next = class_member(sc, end); next != NO_MATCH; next = class_member(sc, end)) end = next;
   return literal(sc, end, "]");
 }
+int m_open_bracket(SpecScanner& sc) { return literal(sc, 0, "["); }
 int m_name_reference(SpecScanner& sc) { return literal(sc, ident(sc, literal(sc, 0, "{")), "}"); }
 int m_operator(SpecScanner& sc) { return one_of(sc, 0, "/|*+?.()"); }
 
@@ -242,6 +258,7 @@ const Row RULES_ROWS[] = {
     {0, m_eof_rule, nullptr, eof_rule},
     {AT_LINE_START, m_rules_end, nullptr, end_of_rules},
     {0, m_class_text, nullptr, class_text},
+    {0, m_open_bracket, nullptr, unclosed_class},
     {0, m_name_reference, nullptr, name_reference},
     {0, m_operator, nullptr, operator_token},
     {0, m_any, nullptr, char_token},
@@ -349,10 +366,13 @@ const Row QUOTED_ROWS[] = {
     {0, m_escape, nullptr, escape_token},
 };
 
-// ---- CLASS_START and CLASS_BODY: the members of a class, one token each.
+// ---- CLASS_START, CLASS_AFTER_CARET and CLASS_BODY: the members of a class,
+// one token each; the whole class is on the line (see note [Bracket
+// expressions]).
 
+// The first member follows the caret; a "]" there is a member.
 int class_caret(ReadContext& ctx, const unsigned char*, int) {
-  ctx.reader.scanner.mode = CLASS_BODY;
+  ctx.reader.scanner.mode = CLASS_AFTER_CARET;
   return '^';
 }
 int first_member(ReadContext& ctx, const unsigned char* text, int length) {
@@ -371,6 +391,11 @@ int m_member_char(SpecScanner& sc) { return none_of(sc, 0, "]\r\n"); }
 const Row CLASS_START_ROWS[] = {
     {0, m_caret, k_not_dash, class_caret},       {0, m_caret, k_dash, operator_token},
     {0, m_dash, nullptr, first_member},          {0, m_any, nullptr, first_member},
+    {0, m_escape, nullptr, first_member_escape},
+};
+
+const Row CLASS_AFTER_CARET_ROWS[] = {
+    {0, m_any, nullptr, first_member},
     {0, m_escape, nullptr, first_member_escape},
 };
 
@@ -475,7 +500,11 @@ const Row IN_ACTION_STRING_ROWS[] = {
 // ---- RULE_CODE_BLOCK: verbatim code to the action file; braces are not
 // counted. A block after a pattern is the rule's action and ends with the
 // break; a block on lines of its own ends without it, an indented line at its
-// own line end, a "%{" block at the line of its "%}".
+// own line end, a "%{" block at the line of its "%}". The "%}" closes only at
+// the start of a line (after blanks), as it does in the definitions section:
+// one later on a line is code, so a block never closes on the line of its
+// "%{"; when no later line closes it, the input ends inside it and
+// end_of_input reports that.
 
 int close_rule_code(ReadContext& ctx, const unsigned char*, int) {
   ctx.reader.scanner.brace_depth = 0;
@@ -494,9 +523,12 @@ int rule_code_line_end(ReadContext& ctx, const unsigned char* text, int length) 
 int m_code_close(SpecScanner& sc) { return rest(sc, literal(sc, opt_blanks(sc, 0), "%}")); }
 
 const Row RULE_CODE_BLOCK_ROWS[] = {
-    {0, m_code_close, nullptr, close_rule_code},     {0, m_reject, nullptr, action_reject},
-    {0, m_yymore, nullptr, action_yymore},           {0, m_ident, nullptr, copy_action},
-    {SPLITTABLE, m_non_ident, nullptr, copy_action}, {0, m_any, nullptr, copy_action},
+    {AT_LINE_START, m_code_close, nullptr, close_rule_code},
+    {0, m_reject, nullptr, action_reject},
+    {0, m_yymore, nullptr, action_yymore},
+    {0, m_ident, nullptr, copy_action},
+    {SPLITTABLE, m_non_ident, nullptr, copy_action},
+    {0, m_any, nullptr, copy_action},
     {0, m_eol, nullptr, rule_code_line_end},
 };
 
@@ -541,6 +573,7 @@ ModeTable rules_mode_table(ScanMode m) {
     case BAD_BRACE: return table_of(BAD_BRACE_ROWS);
     case QUOTED: return table_of(QUOTED_ROWS);
     case CLASS_START: return table_of(CLASS_START_ROWS);
+    case CLASS_AFTER_CARET: return table_of(CLASS_AFTER_CARET_ROWS);
     case CLASS_BODY: return table_of(CLASS_BODY_ROWS);
     case ACTION_TEXT: return table_of(ACTION_TEXT_ROWS);
     case IN_ACTION_COMMENT: return table_of(IN_ACTION_COMMENT_ROWS);

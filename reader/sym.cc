@@ -84,7 +84,8 @@ int find_cached_class(const SymbolTables& symbols, const unsigned char* text) {
 // The define line goes out first, with the count before this declaration, so
 // that the generated scanner numbers INITIAL 0 and condition n as n - 1. A
 // second declaration of a name still takes a new number and its own machines;
-// only the name keeps resolving to the first.
+// only the name keeps resolving to the first. It makes the run fail: the
+// scanner would define the name twice and repeat its end-of-file case label.
 void declare_start_condition(ReadContext& ctx, const char* name, int exclusive) {
   StartConditionTable& conditions = ctx.reader.conditions;
   fprintf(ctx.outputs.code_file, "#define %s %d\n", name, conditions.condition_count);
@@ -97,8 +98,10 @@ void declare_start_condition(ReadContext& ctx, const char* name, int exclusive) 
 
   conditions.condition_name[n] = copy_string(name);
   if (add_symbol(conditions.condition_name[n], nullptr, n, ctx.reader.symbols.start_condition_names,
-                 SYMBOL_TABLE_SIZE) != 0)
+                 SYMBOL_TABLE_SIZE) != 0) {
     report_located_str(ctx.diag, ctx.reader.position, "start condition %s declared twice", name);
+    ctx.reader.syntax_error_seen = 1;
+  }
 
   NfaStore& nfa = ctx.machines.nfa;
   conditions.start_machine[n] = new_nfa_state(nfa, EPSILON_SYMBOL);

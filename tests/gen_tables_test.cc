@@ -389,6 +389,32 @@ TEST_F(GenTablesTest, CompressedTablesLeaveOutDisabledClassTables) {
   EXPECT_EQ(ecs.ec_prev[2], -1);
 }
 
+// yy_meta holds meta class 256 only with 256 classes, each a meta class of
+// its own: a YY_CHAR does not hold it, so such a table is made of shorts; with
+// the last two classes in one meta class it stays YY_CHAR.
+TEST_F(GenTablesTest, MetaTableOfShortsOnlyForMetaClass256) {
+  struct Case {
+    int last_meta;
+    const char* header;
+  } cases[] = {{256, "static const short yy_meta"}, {-255, "static const YY_CHAR yy_meta"}};
+  for (const Case& c : cases) {
+    set_compressed_fixture();
+    switches.opt_equiv_classes = 0;
+    ecs.ec_count = CHAR_SET_SIZE;
+    for (int k = 1; k < CHAR_SET_SIZE; ++k) tables.meta_prev[k] = k;
+    tables.meta_prev[CHAR_SET_SIZE] = c.last_meta;
+    finish_compressed_tables(tables, dfa);
+    size_t start = code.text().size();
+    emit_compressed_tables(source, arrays);
+    std::string text = code.text().substr(start);
+    EXPECT_EQ(header_of(text, "yy_meta"), c.header) << c.last_meta;
+    std::vector<int> meta = elements_of(text, "yy_meta");
+    ASSERT_EQ(meta.size(), 257u) << c.last_meta;
+    EXPECT_EQ(meta[255], 255) << c.last_meta;
+    EXPECT_EQ(meta[256], abs(c.last_meta)) << c.last_meta;
+  }
+}
+
 // With REJECT: rule 2 has variable trailing context, rule 3 is the default
 // rule; state 4 accepts rules 1 and 2, state 5 the head of rule 2 and rule 3,
 // and the end-of-buffer state 3 the end-of-buffer action 4.
@@ -621,7 +647,7 @@ TEST_F(GenTablesTest, FastTableWithAPartialLastLine) {
   finish_fast_tables(tables, dfa, rules.rule_count + 1);
   emit_fast_tables(source, arrays);
   EXPECT_EQ(code.text(),
-            std::string("static const struct yy_trans_info yy_transition[18] =\n    {\n"
+            std::string("static const struct yy_trans_info yy_transition[20] =\n    {\n"
                         "      0,     0,      0,    16,      0,     0,      0,    14,"
                         "      1,     8,\n"
                         "      2,    10,      0,     0,      0,    10,      0,     0,"
@@ -643,7 +669,7 @@ TEST_F(GenTablesTest, FastTableWithAFullLastLine) {
   finish_fast_tables(tables, dfa, rules.rule_count + 1);
   emit_fast_tables(source, arrays);
   EXPECT_EQ(code.text(),
-            std::string("static const struct yy_trans_info yy_transition[20] =\n    {\n"
+            std::string("static const struct yy_trans_info yy_transition[22] =\n    {\n"
                         "      0,     0,      0,    18,      0,     0,      0,    16,"
                         "      1,     8,\n"
                         "      2,    10,      0,     0,      0,    12,      0,     0,"
@@ -660,14 +686,14 @@ TEST_F(GenTablesTest, FastTableWithAFullLastLine) {
 // The pending pair line is ended by the start-state list's end_table, which
 // adds the blank line of a tenth line.
 TEST_F(GenTablesTest, FastTableTenthPairLineEndsWithABlankLine) {
-  set_fast_fixture(30);  // 48 records: nine full lines and three pairs
+  set_fast_fixture(30);  // 48 records written: nine full lines and three pairs
   finish_fast_tables(tables, dfa, rules.rule_count + 1);
   emit_fast_tables(source, arrays);
   std::string text = code.text();
   std::string tail = "    &yy_transition[7],\n\n\n    } ;\n\n";
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-  EXPECT_NE(text.find("yy_transition[48]"), std::string::npos);
+  EXPECT_NE(text.find("yy_transition[50]"), std::string::npos);
 }
 
 TEST_F(GenTablesTest, FastTableEndsWithTheEquivalenceTable) {
@@ -685,8 +711,9 @@ TEST_F(GenTablesTest, FastTableEndsWithTheEquivalenceTable) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
-// With a single class the declared size table_end + ec_count + 1 would be one
-// record short of the two pseudo-state records.
+// The declared size holds every record written and the rest of the
+// pseudo-state's row, which the matcher reads after a NUL and the initializer
+// leaves zero: with a single class the pseudo-state at 12 is read at 13.
 TEST_F(GenTablesTest, FastTableDeclaresEveryRecordItWrites) {
   // State 0 at 1; states 1 and 2 move to 3 on the one class; 3 accepts rule 1.
   resize_dfa_store(dfa, 4);
@@ -709,7 +736,7 @@ TEST_F(GenTablesTest, FastTableDeclaresEveryRecordItWrites) {
   finish_fast_tables(tables, dfa, rules.rule_count + 1);
   emit_fast_tables(source, arrays);
   EXPECT_EQ(code.text(),
-            "static const struct yy_trans_info yy_transition[13] =\n    {\n"
+            "static const struct yy_trans_info yy_transition[14] =\n    {\n"
             "      0,     0,      0,    11,      0,     0,      0,     9,      1,     6,\n"
             "      0,     0,      0,     6,      1,     3,      0,     1,      0,     3,\n"
             "      0,     0,      2,     2,      1,     0,    };\n"

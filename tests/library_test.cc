@@ -126,7 +126,7 @@ class Sandbox {
 // Every way a run ends: success (tables and a header, the trace and the
 // statistics on the message stream), syntax errors found while reading, a
 // user error after reading, and an internal fatal report (writing the header
-// to a full device), which leaves the code file and the action file behind.
+// to a full device), which leaves no code file and no action file behind.
 const Case CASES[] = {
     {"full_table_header_and_trace",
      "%name Calc\n%header{\ntypedef int token_value;\n%}\n%s NUM\n%x STR\n%%\n"

@@ -341,6 +341,18 @@ std::string at(int line, const std::string& message) {
   return "\"rules.l\", line " + std::to_string(line) + ": " + message + "\n";
 }
 
+// What a rule whose text can be empty once its trailing context is given
+// back gets: a warning at its line, and code that keeps one character.
+std::string empty_text_warning(int line) {
+  return at(line,
+            "warning - trailing context can leave the rule's text empty; the text then keeps the "
+            "first character of the trailing context");
+}
+const std::string KEEP_ONE =
+    "if ( yy_cp == yy_bp ) /* empty text: keep one character of the trail */\n{\n"
+    "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */\n"
+    "yy_c_buf_p = ++yy_cp;\nYY_DO_BEFORE_ACTION; /* set up yytext again */\n}\n";
+
 // An error rule that ends in `error` is reduced again for every token that
 // recovery discards, so its message comes once more per discarded token.
 std::string times(int n, const std::string& text) {
@@ -448,20 +460,23 @@ TEST_F(ParseTest, TrailingContextGiveBack) {
        "case 1:\n" + give_back("yy_c_buf_p = yy_cp = yy_bp + 3;") + after_rule_2, "",
        "abcdef=1 abc=-"},
       {"a*/def", "", "%% a * / def ;", 0, 0,
-       "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 3;") + after_rule_2, "", "aadef=1 def=1"},
+       "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 3;") + KEEP_ONE + after_rule_2,
+       empty_text_warning(2), "aadef=1 def=1"},
       {"abc/d*", "", "%% abc / d * ;", 0, 0,
        "case 1:\n" + give_back("yy_c_buf_p = yy_cp = yy_bp + 3;") + after_rule_2, "",
        "abc=1 abcdd=1"},
       {"a*/b* is variable; its line is before the | action", "p", "%% a * / b * ;| x ;", 0, 0,
-       "case 1:\ncase 2:\nact 3\ncase 3:\n" + ECHO_RULE,
-       "Variable trailing context rule at line 2\n", "=1,h1 aa=1,h1 ab=1 b=1,3 x=2,3"},
+       "case 1:\n" + KEEP_ONE + "case 2:\nact 3\ncase 3:\n" + ECHO_RULE,
+       "Variable trailing context rule at line 2\n" + empty_text_warning(2),
+       "=1,h1 aa=1,h1 ab=1 b=1,3 x=2,3"},
       {"a{2}/b counts as a variable head", "", "%% a { #2 } / b ;", 0, 0,
        "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 1;") + after_rule_2, "", "aab=1 ab=-"},
       {"abc$", "", "%% abc $ ;", 0, 0,
        "case 1:\n" + give_back("yy_c_buf_p = yy_cp = yy_bp + 3;") + after_rule_2, "",
        "abc~=1 abc=-"},
       {"a*$ gives back the newline though its head varies", "p", "%% a * $ ;", 0, 0,
-       "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 1;") + after_rule_2, "", "aa~=1 aa=-"},
+       "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 1;") + KEEP_ONE + after_rule_2,
+       empty_text_warning(2), "aa~=1 aa=-"},
       {"so does a head that can match the newline itself", "", "%% . [ ^ Z ] | [ ^ Z ] $ ;", 0, 0,
        "case 1:\n" + give_back("yy_c_buf_p = yy_cp -= 1;") + after_rule_2, "", "z~=1 z~~=1"},
       {"classes, quoted characters and dots count one each", "", "%% a + / [ 'x ] \" yz \" . @1 ;",
@@ -469,6 +484,43 @@ TEST_F(ParseTest, TrailingContextGiveBack) {
        std::nullopt, "1:x 2:^\\012 3:^"},
   };
   for (const ParseCase& c : cases) expect_case(c);
+}
+
+// Which heads can match the empty string, so that giving the trailing
+// context back could leave an empty text: those rules are warned about and
+// keep one character; every other rule's code stays as it was.
+TEST_F(ParseTest, TrailingContextThatCanLeaveTheTextEmpty) {
+  const std::string fixed_trail = give_back("yy_c_buf_p = yy_cp -= 1;");
+  const std::string fixed_head = give_back("yy_c_buf_p = yy_cp = yy_bp + 2;");
+  const std::string after_rule_2 = "act 2\ncase 2:\n" + ECHO_RULE;
+  const struct {
+    const char* name;
+    std::string script;
+    std::string give_back;  // the code before the action
+    bool warned;
+  } cases[] = {
+      {"optional", "%% a ? / b ;", fixed_trail, true},
+      {"star", "%% a * / b ;", fixed_trail, true},
+      {"plus", "%% a + / b ;", fixed_trail, false},
+      {"empty quoted string", "%% \" \" / b ;", fixed_trail, true},
+      {"quoted string made optional", "%% \" xy \" ? $ ;", fixed_trail, true},
+      {"alternative that can be empty", "%% ( a | \" \" ) / b ;", fixed_trail, true},
+      {"alternatives that cannot", "%% ( a | cd ) / b ;", fixed_trail, false},
+      {"sequence of optional parts", "%% a ? [ 'x ] * ( c ? ) + / b ;", fixed_trail, true},
+      {"sequence with one required part", "%% a ? [ 'x ] * . c ? / b ;", fixed_trail, false},
+      {"closure of a closure", "%% ( a * ) + $ ;", fixed_trail, true},
+      {"repeat from zero", "%% a { #0 , #3 } / b ;", fixed_trail, true},
+      {"repeat from one", "%% a { #1 , #3 } / b ;", fixed_trail, false},
+      {"fixed head", "%% ab / c * ;", fixed_head, false},
+      {"empty trailing context gives nothing back", "%% a * / \" \" ;", "", false},
+      {"variable head and trail", "%% a * / b + ;", "", true},
+      {"variable trail after an empty string", "%% \" \" / b + ;", "", true},
+      {"variable parts, head not empty", "%% a + / b + ;", "", false},
+  };
+  for (const auto& c : cases) {
+    std::string actions = "case 1:\n" + c.give_back + (c.warned ? KEEP_ONE : "") + after_rule_2;
+    expect_case({c.name, "", c.script, 0, 0, actions, c.warned ? empty_text_warning(2) : ""});
+  }
 }
 
 TEST_F(ParseTest, TrailingContextAfterBarAction) {
@@ -481,8 +533,12 @@ TEST_F(ParseTest, TrailingContextAfterBarAction) {
        warning + "Variable trailing context rule at line 3\n", "abc=h2 abcdef=2"},
       {"so is an end-of-line anchor", "", "%% x ;| abc $ ;", 0, 0, actions, warning,
        "abc=h2 abc~=2"},
-      {"no warning when both parts vary already", "", "%% x ;| a * / b * ;", 0, 0, actions, "",
+      {"no warning when both parts vary already", "", "%% x ;| a * / b * ;", 0, 0,
+       "case 1:\ncase 2:\n" + KEEP_ONE + "act 3\ncase 3:\n" + ECHO_RULE, empty_text_warning(3),
        "aa=2,h2"},
+      {"an end-of-line anchor with a head that can be empty, warned at its line", "",
+       "%% x ;| a * $ ;", 0, 0, "case 1:\ncase 2:\n" + KEEP_ONE + "act 3\ncase 3:\n" + ECHO_RULE,
+       empty_text_warning(3), "aa=h2 aa~=2 ~=2,3"},
   };
   for (const ParseCase& c : cases) expect_case(c);
 }

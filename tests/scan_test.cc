@@ -440,7 +440,7 @@ TEST(ScanRules, PatternTokensAndMessages) {
        "'[' '^' q 6 ']' '\\n'",
        ""},
       {"%%\n[\\]q8\\n]  x\n", "%% '[' ] q 8 \\012 ']' '\\n'", ""},
-      {"%%\n[abc  x\n", "%% [ a b c '\\n'", ""},
+      {"%%\n[abc  x\n", "%% [ a b c '\\n'", "\"spec.l\", line 2: missing ]\n"},
       {"%%\n\"a*\\t\\\"\"  x\n\"ab\nc  x\n",
        "%% '\"' a * \\011 \" '\"' '\\n' '\"' a b '\"' c '\\n'",
        "\"spec.l\", line 3: missing quote\n"},
@@ -481,6 +481,33 @@ TEST(ScanRules, NestedNameReferencesAtTheStartOfAFile) {
   EXPECT_EQ(run.tokens(), expected + "z ')' '|' c ')' '\\n'");
   EXPECT_EQ(run.action.text(), "\n%% end of prolog\nx\n\tYY_BREAK\n");
   EXPECT_EQ(run.messages(), "");
+}
+
+// A "]" right after "[" or "[^" is a member; a class must close on its line.
+// An open one is reported at its "[", which is then read as a character, so
+// the rule stands (and the run fails) instead of vanishing.
+TEST(ScanRules, BracketExpressions) {
+  const std::string missing = "\"spec.l\", line 2: missing ]\n";
+  expect_cases({
+      {"%%\n[]a]  x\n", "%% '[' ] a ']' '\\n'", ""},
+      {"%%\n[^]a]  x\n", "%% '[' '^' ] a ']' '\\n'", ""},
+      {"%%\n[]]  x\n[^]]  y\n", "%% '[' ] ']' '\\n' '[' '^' ] ']' '\\n'", ""},
+      {"%%\n[^]-a]  x\n", "%% '[' '^' ] '-' a ']' '\\n'", ""},
+      {"%%\n[^^]  x\n[^-]  y\n", "%% '[' '^' ^ ']' '\\n' '[' '^' - ']' '\\n'", ""},
+      {"%%\n[\\]]  x\n", "%% '[' ] ']' '\\n'", ""},
+      {"%%\n[a-z  x\nb  y\n", "%% [ a - z '\\n' b '\\n'", missing},
+      {"%%\n[]  x\n", "%% [ ] '\\n'", missing},
+      {"%%\n[^]  x\n", "%% [ ^ ] '\\n'", missing},
+      {"%%\n[\n", "%% [ '\\n'", missing},
+      {"%%\n[^\r\n", "%% [ ^ '\\n'", missing},
+      {"%%\n[a\\]  x\n", "%% [ a ] '\\n'", missing},
+      {"%%\na[b]c[d  x\n", "%% a '[' b ']' c [ d '\\n'", missing},
+      // At the end of the input, without a line end.
+      {"%%\n[ab", "%% [ a b", missing},
+      // A class that a definition opens is closed by the rule's line or not.
+      {"Dopen [a-\n%%\n{Dopen}z]  x\n{Dopen}  y\n",
+       "%% '(' '[' a '-' ) z ']' '\\n' '(' [ a - ')' '\\n'", "\"spec.l\", line 4: missing ]\n"},
+  });
 }
 
 TEST(ScanRules, ClassTextsAreCached) {
@@ -588,16 +615,51 @@ TEST(ScanRules, HeaderBlockReturnsToTheRules) {
   EXPECT_EQ(run.header.text(), "#define YY_lex_CHAR unsigned char\nint h;\n");
 }
 
+// Every way an action can still be open when the input ends: its braces, a
+// comment or string in it, a "%{" action or a "%{" block of section 2 whose
+// "%}" does not begin a line, an action whose last line has no line end. A
+// "%}" later on a line is code, so it closes nothing.
 TEST(ScanRules, EndOfInputInsideAnAction) {
-  for (const char* spec : {"%%\na  { x\n", "%%\na  /* x\n", "%%\na  \"x\n", "%%\na  x"}) {
+  const struct {
+    std::string spec;
+    int line;  // where the message is
+  } cases[] = {
+      {"%%\na  { x\n", 3},
+      {"%%\na  /* x\n", 3},
+      {"%%\na  \"x\n", 3},
+      {"%%\na  x", 2},
+      {"%%\na  { x; /* } */\nb  y\n", 4},
+      {"%%\na  { s = \"}\nb  y\n", 4},
+      {"%%\na  %{ x; %}\nb  y\n", 4},
+      {"%%\na  %{ x %}\nb  y\n", 4},
+      {"%%\na  %{%}\n", 3},
+      {"%%\na  %{\nx;\ny %}\nb  y\n", 6},
+      {"%%\na  %{\nx;", 3},
+      {"%%\na  %{\nx;\n%}", 4},
+      {"%%\n%{ int x; %}\nb  y\n", 4},
+      {"%%\na  y\n%{\nint x;\n", 5},
+      {"%%\n%{\nint x;\n   %} more\nb  y\n%{ z %}\n", 7},
+      {"%%\na  { x\n%%\nuser code\n", 5},
+  };
+  for (const auto& c : cases) {
+    ScanRun run;
+    run.scan(c.spec);
+    EXPECT_EQ(run.messages(),
+              "\"spec.l\", line " + std::to_string(c.line) + ": EOF encountered inside an action\n")
+        << c.spec;
+    EXPECT_EQ(next_spec_token(run.ctx), 0) << c.spec;
+    EXPECT_EQ(run.reader.syntax_error_seen, 1) << c.spec;
+  }
+}
+
+// Closed actions and code blocks, and indented code, at the end of the input.
+TEST(ScanRules, EndOfInputAfterClosedCode) {
+  for (const char* spec : {"%%\na  %{\nx;\n%}\n", "%%\na  %{\nx;\n  %} rest\nb  y\n",
+                           "%%\n%{\nint x;\n%}", "%%\na  x\n  int i;", "%%\n   indented"}) {
     ScanRun run;
     run.scan(spec);
-    EXPECT_EQ(run.messages(), std::string("\"spec.l\", line ") +
-                                  (spec[strlen(spec) - 1] == '\n' ? "3" : "2") +
-                                  ": EOF encountered inside an action\n")
-        << spec;
-    EXPECT_EQ(next_spec_token(run.ctx), 0);
-    EXPECT_EQ(run.reader.syntax_error_seen, 1);
+    EXPECT_EQ(run.messages(), "") << spec;
+    EXPECT_EQ(run.reader.syntax_error_seen, 0) << spec;
   }
 }
 

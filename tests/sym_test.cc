@@ -186,7 +186,9 @@ TEST_F(SymTest, ConditionDeclaredTwice) {
 
   EXPECT_EQ(errors.text(), "\"rules.l\", line 20: start condition " + a + " declared twice\n");
   EXPECT_EQ(code.text(), "#define " + a + " 0\n#define " + b + " 1\n#define " + a + " 2\n");
-  EXPECT_EQ(reader.syntax_error_seen, 0);
+  // The scanner could not compile (two defines, two end-of-file case
+  // labels), so the run fails.
+  EXPECT_EQ(reader.syntax_error_seen, 1);
   // The second declaration stands as condition 3, but the name means 1.
   EXPECT_EQ(conditions.condition_count, 3);
   EXPECT_EQ(find_start_condition(reader.symbols, a.c_str()), 1);

@@ -414,6 +414,39 @@ TEST_F(TblcmpTest, FinishedFastTableHasControlSlotsAndThePseudoState) {
   }
 }
 
+// Every record the fast matcher can index lies inside the declared table:
+// from any state, the pseudo-state included, the action slot b - 1 and b + c
+// for every class c of a byte and the NUL class; the pseudo-state's row past
+// its two control slots lies past the written records (so it stays zero and
+// matches no class), and nothing past it is declared.
+TEST_F(TblcmpTest, FastTableHoldsEveryRecordTheMatcherReads) {
+  std::mt19937 random(11);
+  for (int symbols : {1, 2, 7, 64, 256}) {
+    SetUp();
+    use_symbols(symbols);
+    Vector zero(symbols + 1, 0);
+    place_fast_row(*tables, *dfa, zero.data(), 0, 0);
+    int states = 60;
+    for (int s = 1; s <= states; ++s) {
+      Vector v(symbols + 1, 0);
+      int n = 0;
+      for (int i = 1; i <= symbols; ++i)
+        if (random() % 3 == 0) v[i] = 1 + static_cast<int>(random() % states), ++n;
+      place_fast_row(*tables, *dfa, v.data(), s, n);
+    }
+    dfa->dfa_count = states;
+    finish_fast_tables(*tables, *dfa, 5);
+    int records = fast_table_records(*tables);
+    int pseudo = dfa->row_base[states + 1];
+    EXPECT_EQ(pseudo, tables->table_end + 2) << symbols;
+    EXPECT_EQ(records, pseudo + symbols + 1) << symbols;
+    for (int s = 0; s <= states + 1; ++s) {
+      EXPECT_GE(dfa->row_base[s] - 1, 0) << symbols << " state " << s;
+      EXPECT_LT(dfa->row_base[s] + symbols, records) << symbols << " state " << s;
+    }
+  }
+}
+
 // ------------------------------------------------------------ compress_state
 
 // A state's moves on symbols 1 .. n: `freq` of them to state 7, the others

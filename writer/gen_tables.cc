@@ -3,6 +3,7 @@
 // (they change no store). Interface: emit_equivalence_table,
 // emit_full_accept_table, emit_compressed_tables, emit_fast_tables.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "driver/misc.h"
@@ -91,16 +92,21 @@ void emit_accept_indexes(const ScannerSource& source, ArrayWriter& arrays,
   end_table(arrays);
 }
 
+// yy_meta, the meta class of every class. With 256 classes, each a meta
+// class of its own, the last entry (NUL's class) is 256, which a YY_CHAR does
+// not hold; the table is then made of shorts, as yy_ec is then.
 void emit_meta_table(const ScannerSource& source, ArrayWriter& arrays) {
   bool trace = source.switches.opt_trace != 0;
   if (trace) fputs("\n\nMeta-Equivalence Classes:\n", source.diag.stream);
   int classes = source.ecs.ec_count;
-  fprintf(arrays.out, CHAR_ARRAY_HEADER, "yy_meta", classes + 1);
+  std::vector<int> meta(static_cast<size_t>(classes) + 1, 0);
+  for (int c = 1; c <= classes; ++c) meta[c] = std::abs(source.tables.meta_prev[c]);
+  int largest = *std::max_element(meta.begin(), meta.end());
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, largest < CHAR_SET_SIZE ? "YY_CHAR" : "short", "yy_meta",
+          classes + 1);
   for (int c = 1; c <= classes; ++c) {
-    int meta = source.tables.meta_prev[c];
-    int m = meta < 0 ? -meta : meta;
-    if (trace) fprintf(source.diag.stream, "%d = %d\n", c, m);
-    emit_entry(arrays, m);
+    if (trace) fprintf(source.diag.stream, "%d = %d\n", c, meta[c]);
+    emit_entry(arrays, meta[c]);
   }
   end_table(arrays);
 }
@@ -222,9 +228,10 @@ void emit_compressed_tables(const ScannerSource& source, ArrayWriter& arrays) {
 void emit_fast_tables(const ScannerSource& source, ArrayWriter& arrays) {
   const TableStore& tables = source.tables;
   int end = tables.table_end;
-  // Every slot and both pseudo-state records must fit, also with one class.
-  int records = end + source.ecs.ec_count + 1;
-  if (records < end + 3) records = end + 3;
+  // The declared size covers the rest of the pseudo-state's row too, which
+  // the matcher reads after a NUL: the initializer leaves those records
+  // zero, a verify value no class matches.
+  int records = fast_table_records(tables);
   fprintf(arrays.out, FAST_TABLE_HEADER, records);
   for (int i = 0; i <= end; ++i)
     emit_fast_record(source.dfa, tables, source.ecs.ec_count, arrays, i);

@@ -29,6 +29,15 @@ int run(const std::vector<std::string>& args, std::ostream& messages);
 int run(const std::vector<std::string>& args, std::ostream& messages,
         const RunSettings& settings);
 
+// Removes the temporary files of every run going on in this process (the
+// outputs written under temporary names until their run succeeds, and the
+// action files). Async-signal-safe: a program that embeds gorm and ends on a
+// signal can call it from its own handler, as the gorm command's handlers do;
+// the runs themselves never change how signals are handled. While it runs
+// in one thread, a run finishing in another may free a name it is reading,
+// so a program with other threads should stop their runs first.
+void remove_temporary_files();
+
 }  // namespace gorm
 
 #endif  // GORM_GORM_H

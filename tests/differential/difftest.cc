@@ -103,8 +103,9 @@ struct Generator {
     members[0] = false;
     bool negated = chance(25);
     if (chance(2)) {
-      members.reset();
-      negated = true;  // "[^]": every character
+      members.set();  // every character (NUL is never a member)
+      members[0] = false;
+      negated = false;
     }
     return make_set(members, negated, style());
   }

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,25 @@ fs::path make_temp_directory(const char* pattern) {
   return name;
 }
 
+// The signals whose handling a run may be tested on: the child starts with
+// their default actions and none blocked, whatever the test runner left.
+constexpr int kRunSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXFSZ};
+
+void set_up_child_process(const GormInput& input) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int signal_number : kRunSignals) signal(signal_number, SIG_DFL);
+  for (int signal_number : input.ignored_signals) signal(signal_number, SIG_IGN);
+  if (input.umask >= 0) umask(static_cast<mode_t>(input.umask));
+  if (input.file_size_limit > 0) {
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(input.file_size_limit);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (!input.file_size_signal) signal(SIGXFSZ, SIG_IGN);
+  }
+}
+
 [[noreturn]] void exec_child(const fs::path& dir, const fs::path& io, const GormInput& input,
                              const std::vector<std::string>& args) {
   int in = open((io / "stdin").c_str(), O_RDONLY);
@@ -55,6 +76,10 @@ fs::path make_temp_directory(const char* pattern) {
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
+  for (int fd : {in, out, err})
+    if (fd > 2) close(fd);
+  for (int fd : input.closed_descriptors) close(fd);
+  set_up_child_process(input);
   // A sanitized gorm checks its run for leaks at exit (unless the caller's
   // ASAN_OPTIONS say otherwise): every run frees what it allocated.
   setenv("ASAN_OPTIONS", "detect_leaks=1", 0);
@@ -88,6 +113,48 @@ std::string read_source_file(const std::string& relative_path) {
   return read_file(fs::path(GORM_SOURCE_DIR) / relative_path);
 }
 
+namespace {
+
+// One process of a case: started with its own standard input, output and
+// error, then waited for and its results read.
+struct Process {
+  pid_t pid = -1;
+  fs::path io;
+};
+
+Process start(const fs::path& dir, const GormInput& input, const std::vector<std::string>& args) {
+  Process process;
+  process.io = make_temp_directory("gorm-e2e-io-XXXXXX");
+  write_file(process.io / "stdin", input.stdin_text);
+  process.pid = fork();
+  if (process.pid < 0) throw std::runtime_error("fork failed");
+  if (process.pid == 0) exec_child(dir, process.io, input, args);
+  return process;
+}
+
+void finish(const Process& process, GormRun& run) {
+  wait_for(process.pid, run);
+  run.out = read_file(process.io / "stdout");
+  run.err = read_file(process.io / "stderr");
+  fs::remove_all(process.io);
+}
+
+void collect_directory(const fs::path& dir, GormRun& run) {
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    std::string name = entry.path().lexically_relative(dir).string();
+    run.entries.insert(name);
+    if (entry.is_symlink()) {
+      run.links[name] = fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      run.files[name] = read_file(entry.path());
+      struct stat file;
+      if (lstat(entry.path().c_str(), &file) == 0) run.modes[name] = file.st_mode & 07777;
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> GormRun::new_files() const {
   std::vector<std::string> names;
   for (const auto& entry : files)
@@ -98,17 +165,16 @@ std::vector<std::string> GormRun::new_files() const {
 GormRun run_gorm(const GormInput& input, bool keep_directory) {
   GormRun run;
   fs::path dir = make_temp_directory("gorm-e2e-XXXXXX");
-  fs::path io = make_temp_directory("gorm-e2e-io-XXXXXX");
   run.directory = dir.string();
 
-  std::vector<std::string> args;
+  std::vector<std::string> skeleton_args;
   if (input.with_skeletons) {
     write_file(dir / kCodeSkeleton, read_source_file("skeleton/gormskel.cc"));
     write_file(dir / kHeaderSkeleton, read_source_file("skeleton/gormskel.h"));
     run.written.insert(kCodeSkeleton);
     run.written.insert(kHeaderSkeleton);
-    args.push_back(std::string("-S") + kCodeSkeleton);
-    args.push_back(std::string("-H") + kHeaderSkeleton);
+    skeleton_args.push_back(std::string("-S") + kCodeSkeleton);
+    skeleton_args.push_back(std::string("-H") + kHeaderSkeleton);
   }
   for (const auto& [name, text] : input.files) {
     if (!name.empty() && name.back() == '/') {
@@ -122,20 +188,34 @@ GormRun run_gorm(const GormInput& input, bool keep_directory) {
     fs::create_symlink(target, dir / name);
     run.written.insert(name);
   }
-  args.insert(args.end(), input.args.begin(), input.args.end());
-  write_file(io / "stdin", input.stdin_text);
+  for (const auto& [name, target] : input.hard_links) {
+    fs::create_hard_link(dir / target, dir / name);
+    run.written.insert(name);
+  }
+  for (const auto& [name, mode] : input.modes)
+    fs::permissions(dir / name, static_cast<fs::perms>(mode));
+  for (const std::string& name : input.fifos) {
+    if (mkfifo((dir / name).c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    run.written.insert(name);
+  }
 
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) exec_child(dir, io, input, args);
-  wait_for(pid, run);
+  auto words = [&skeleton_args](const std::vector<std::string>& own) {
+    std::vector<std::string> args = skeleton_args;
+    args.insert(args.end(), own.begin(), own.end());
+    return args;
+  };
+  std::vector<Process> processes;
+  processes.push_back(start(dir, input, words(input.args)));
+  for (const std::vector<std::string>& more : input.more_runs)
+    processes.push_back(start(dir, input, words(more)));
+  if (input.while_running) input.while_running(processes[0].pid, run.directory);
+  finish(processes[0], run);
+  for (size_t i = 1; i < processes.size(); ++i) {
+    run.more.emplace_back();
+    finish(processes[i], run.more.back());
+  }
 
-  run.out = read_file(io / "stdout");
-  run.err = read_file(io / "stderr");
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file() && !entry.is_symlink())
-      run.files[fs::relative(entry.path(), dir).string()] = read_file(entry.path());
-  fs::remove_all(io);
+  collect_directory(dir, run);
   if (!keep_directory) fs::remove_all(dir);
   return run;
 }

@@ -280,13 +280,19 @@ TEST(RunFiles, BacktrackingReportSummary) {
   GormRun run = run_gorm(spec_run({"-b", "spec.l"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.files["lex.backtrack"], "Compressed tables always backtrack.\n");
+  // A failed run leaves no lex.backtrack; one written directly (a link to
+  // standard output) gets the summary of a run that built no DFA.
   GormInput syntax_error;
   syntax_error.args = {"-b", "bad.l"};
   syntax_error.files["bad.l"] = "x y z\n";
   GormRun no_dfa = run_gorm(syntax_error);
   EXPECT_EQ(no_dfa.status, 1);
-  EXPECT_EQ(no_dfa.files["lex.backtrack"], "No backtracking.\n");
-  EXPECT_EQ(sorted(no_dfa.new_files()), Files{"lex.backtrack"});
+  EXPECT_TRUE(no_dfa.new_files().empty());
+  syntax_error.symlinks["lex.backtrack"] = "/dev/stdout";
+  GormRun direct = run_gorm(syntax_error);
+  EXPECT_EQ(direct.status, 1);
+  EXPECT_EQ(direct.out, "No backtracking.\n");
+  EXPECT_TRUE(direct.new_files().empty());
   GormInput blocked = spec_run({"-b", "spec.l"});
   blocked.files["lex.backtrack/"] = "";
   GormRun failed = run_gorm(blocked);

@@ -5,9 +5,14 @@
 // inputs whose output is compared with the expected text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -285,6 +290,61 @@ TEST(Runtime, RejectAndVariableTrailingContext) {
             }));
 }
 
+// Rules whose text is empty once their trailing context is given back keep
+// the first character of the trailing context, so the scanner always reads
+// on; such a scanner used to match the same empty text for ever, which the
+// guard in the actions turns into a quick failure. Fixed trails (after a
+// head that can be empty, and "$") in every table kind, variable trailing
+// context in the compressed ones.
+const char* const kEmptyTextGuard = R"SPEC(%{
+#include <stdlib.h>
+static int matches = 0;
+#define ONCE_MORE if ( ++matches > 1000 ) { printf("<loop>"); exit(3); }
+static void show(const char *rule)
+{
+	const char *p;
+	printf("<%s:", rule);
+	for ( p = yytext; *p; ++p )
+		putchar(*p == '\n' ? '~' : *p);
+	printf(">");
+}
+%}
+%%
+)SPEC";
+
+TEST(Runtime, TrailingContextThatCanLeaveTheTextEmpty) {
+  check_group(group(std::string(kEmptyTextGuard) +
+                        "a*/\"bc\"\t{ ONCE_MORE show(\"head\"); }\n"
+                        "\"x\"?$\t{ ONCE_MORE show(\"eol\"); }\n"
+                        "\\n*/\".\"\t{ ONCE_MORE show(\"nl\"); }\n"
+                        "[a-z.]\tprintf(\"(%s)\", yytext);\n"
+                        "\\n\tprintf(\"|\");\n%%" +
+                        kScanAll,
+                    plus(kAllTables, {"-I"}),
+                    {
+                        from_file("a head that matched nothing", "bc", "<head:b>(c)"),
+                        from_file("a head that matched", "aabc", "<head:aa><head:b>(c)"),
+                        from_file("a lone newline", "\n", "<eol:~>"),
+                        from_file("newlines after an x", "x\n\n", "<eol:x><eol:~><eol:~>"),
+                        from_pipe("through a pipe", "x\n\n", "<eol:x><eol:~><eol:~>"),
+                        from_file("newlines before a dot", "\n\n.x", "<nl:~~><nl:.>(x)"),
+                    }));
+  check_group(
+      group(std::string(kEmptyTextGuard) +
+                "a*/b+\t{ ONCE_MORE show(\"v\"); }\n"
+                "z\t|\n"
+                "c*$\t{ ONCE_MORE show(\"bar\"); }\n"
+                "\\n\tprintf(\"|\");\n"
+                ".\tprintf(\"(%s)\", yytext);\n%%" +
+                kScanAll,
+            kCompressed,
+            {
+                from_file("empty heads", "bb\n", "<v:b><v:b><bar:~>"),
+                from_file("heads that matched", "abb ccc\n", "<v:a><v:b><v:b>( )<bar:ccc><bar:~>"),
+                from_file("the rule sharing the action", "z\n", "<bar:z><bar:~>"),
+            }));
+}
+
 // Tokens of any length: without REJECT the buffer grows.
 const char* const kLongSpec = R"SPEC(%%
 [a-z]+	printf("[%d]", yyleng);
@@ -350,6 +410,230 @@ TEST(Runtime, LineStartsAcrossRefills) {
   check_group(group("%%\n^x\tputchar('B');\nx\tputchar('x');\n.\t;\n%%" + std::string(kScanAll),
                     plus(kAllTables, {"-I"}),
                     {from_file("from a file", text, out), from_pipe("through a pipe", text, out)}));
+}
+
+// ------------------------------------------- NULs and the highest classes
+
+using MatchLength = std::function<size_t(const std::string&, size_t)>;
+using BytePredicate = std::function<bool(unsigned char)>;
+
+// A rule of the table-bounds scanners: its pattern, and the length of its
+// match at a position of a text (0 when it does not match there).
+struct BoundsRule {
+  std::string pattern;
+  MatchLength match;
+};
+
+// What a scanner of `rules` writes, by a slow reference: at each position the
+// longest match (the first rule on a tie) as "<rule:text>", or the default
+// rule's echo of one byte where no rule matches.
+std::string reference_scan(const std::vector<BoundsRule>& rules, const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t best = 0, rule = 0;
+    for (size_t r = 0; r < rules.size(); ++r) {
+      size_t n = rules[r].match(text, i);
+      if (n > best) best = n, rule = r + 1;
+    }
+    if (best == 0) {
+      out += text[i++];
+      continue;
+    }
+    out += "<" + std::to_string(rule) + ":" + text.substr(i, best) + ">";
+    i += best;
+  }
+  return out;
+}
+
+std::string bounds_spec(const std::vector<BoundsRule>& rules) {
+  std::string spec = "%%\n";
+  for (size_t r = 0; r < rules.size(); ++r)
+    spec += rules[r].pattern + "\t{ printf(\"<" + std::to_string(r + 1) +
+            ":\"); ECHO; printf(\">\"); }\n";
+  return spec + "%%" + kScanAll;
+}
+
+// The length of the run of bytes from i that satisfy `in`.
+MatchLength run_of(BytePredicate in) {
+  return [in](const std::string& t, size_t i) {
+    size_t j = i;
+    while (j < t.size() && in(static_cast<unsigned char>(t[j]))) ++j;
+    return j - i;
+  };
+}
+
+// 2 when the bytes at i and i + 1 satisfy `first` and `second`.
+MatchLength pair_of(BytePredicate first, BytePredicate second) {
+  return [first, second](const std::string& t, size_t i) -> size_t {
+    if (i + 1 >= t.size()) return 0;
+    return first(static_cast<unsigned char>(t[i])) && second(static_cast<unsigned char>(t[i + 1]))
+               ? 2
+               : 0;
+  };
+}
+
+BytePredicate byte_is(unsigned char c) {
+  return [c](unsigned char b) { return b == c; };
+}
+
+// The character class of the bytes with bit k set, as ranges of \x escapes.
+std::string bit_class(int k) {
+  std::string text = "[";
+  for (int low = 1 << k; low < 256; low += 2 << k) {
+    int high = low + (1 << k) - 1;
+    char range[16];
+    snprintf(range, sizeof range, low == high ? "\\x%02x" : "\\x%02x-\\x%02x", low, high);
+    text += range;
+  }
+  return text + "]";
+}
+
+// The inputs of the table-bounds test.
+struct BoundsInput {
+  std::string name;
+  std::string text;
+  bool through_pipe = false;
+};
+
+// Bytes that make one-byte tokens in every table-bounds scanner.
+std::string filler(size_t size) {
+  std::string text;
+  for (size_t i = 0; i < size; ++i) text += i % 2 == 0 ? '\x01' : '\x02';
+  return text;
+}
+
+// Every pair of a NUL and a byte, then every byte once; single bytes as the
+// whole input; a NUL and 0xff just before, at and just after the first and
+// the second refill: a scanner reads a file in pieces of YY_READ_BUF_SIZE
+// (8192 bytes) into a buffer of YY_BUF_SIZE (16384), so with short tokens
+// its end mark falls after every 8192 bytes of input; runs of NULs across
+// those refills (one token of the \0+ rule), from a file and through a pipe.
+std::vector<BoundsInput> bounds_inputs() {
+  std::string pairs;
+  for (int x = 0; x < 256; ++x) pairs += std::string(1, '\0') + static_cast<char>(x);
+  for (int x = 0; x < 256; ++x) pairs += std::string(1, static_cast<char>(x)) + '\0';
+  for (int x = 0; x < 256; ++x) pairs += static_cast<char>(x);
+  std::vector<BoundsInput> inputs = {
+      {"00 xx and xx 00 for every xx, then every byte", pairs},
+      {"a NUL alone", std::string(1, '\0')},
+      {"0xff alone", "\xff"},
+      {"a NUL and 0xff alone", bytes("\0\xff", 2)},
+  };
+  for (size_t at : {8191, 8192, 8193, 16383, 16384, 16385})
+    inputs.push_back(
+        {"a NUL at offset " + std::to_string(at), filler(at) + bytes("\0\xff", 2) + filler(301)});
+  std::string nul_runs = filler(7000) + std::string(3000, '\0') + "\xff" + filler(4999) +
+                         std::string(3000, '\0') + "\xff" + filler(9);
+  inputs.push_back({"runs of 3000 NULs across the first two refills", nul_runs});
+  inputs.push_back({"the same through a pipe", nul_runs, true});
+  return inputs;
+}
+
+// "" when `out` is `expected`, else where they part.
+std::string first_difference(const std::string& out, const std::string& expected) {
+  if (out == expected) return "";
+  size_t at = 0;
+  while (at < out.size() && at < expected.size() && out[at] == expected[at]) ++at;
+  return "the output (" + std::to_string(out.size()) + " bytes) differs from the expected (" +
+         std::to_string(expected.size()) + " bytes) at byte " + std::to_string(at);
+}
+
+// Every scanner, in every table kind, stays inside its tables (the
+// sanitizers check each read) and scans on to the end, whatever byte follows
+// or precedes a NUL: a NUL takes the fast matcher into its end-of-buffer
+// pseudo-state, which still reads the class of the byte after it, and the
+// highest classes index furthest into every row. The scanners: the empty
+// rules section (the output is the input); a few rules with NULs in them
+// and NUL alone in the highest of eight classes (so -Cfe gives NUL a table
+// of its own); rules over the sets of bytes with bit k set, which give every
+// byte a class of its own. Each is built once as C and once as C++, with the
+// sanitizers, and runs every input.
+TEST(Runtime, NulBytesAndTheHighestClassesStayInsideTheTables) {
+  const std::vector<BoundsRule> nul_rules = {
+      {"\\0+", run_of(byte_is(0))},
+      {"a\\0", pair_of(byte_is('a'), byte_is(0))},
+      {"[\\x80-\\xff]+", run_of([](unsigned char b) { return b >= 0x80; })},
+      {"[a-z]+", run_of([](unsigned char b) { return b >= 'a' && b <= 'z'; })},
+      {"[\\0\\x01][x.]", pair_of([](unsigned char b) { return b <= 1; },
+                                 [](unsigned char b) { return b == 'x' || b == '.'; })},
+  };
+  auto bit = [](int k) -> BytePredicate { return [k](unsigned char b) { return (b >> k) & 1; }; };
+  std::string bit_by_bit;
+  for (int k = 0; k < 8; ++k) bit_by_bit += bit_class(k);
+  const std::vector<BoundsRule> bit_rules = {
+      {bit_by_bit,
+       [bit](const std::string& t, size_t i) -> size_t {
+         for (int k = 0; k < 8; ++k)
+           if (i + k >= t.size() || !bit(k)(static_cast<unsigned char>(t[i + k]))) return 0;
+         return 8;
+       }},
+      {bit_class(7) + "+", run_of(bit(7))},
+      {bit_class(0),
+       [bit](const std::string& t, size_t i) -> size_t {
+         return bit(0)(static_cast<unsigned char>(t[i])) ? 1 : 0;
+       }},
+  };
+  const std::vector<std::vector<BoundsRule>> specs = {{}, nul_rules, bit_rules};
+  const std::vector<BoundsInput> inputs = bounds_inputs();
+
+  const Compiler* c = runtime_test::find_compiler(Language::C, "gcc");
+  const Compiler* cxx = runtime_test::find_compiler(Language::Cxx, "clang");
+  if (c != nullptr && !c->sanitizers) c = nullptr;
+  if (cxx != nullptr && !cxx->sanitizers) cxx = nullptr;
+  if (c == nullptr && cxx == nullptr) GTEST_SKIP() << "no compiler builds with the sanitizers";
+  std::vector<Generated> generated;
+  std::vector<Build> builds;
+  std::vector<size_t> spec_of_build;
+  int index = 0;
+  for (size_t s = 0; s < specs.size(); ++s) {
+    for (const std::string& options : kAllTables) {
+      Generated g = runtime_test::generate(bounds_spec(specs[s]), options);
+      ASSERT_TRUE(g.ok) << "gorm " << options << ":\n" << g.gorm_error;
+      for (const auto& [compiler, binary, opt] :
+           {std::make_tuple(c, "scan_c", "-O2"), std::make_tuple(cxx, "scan_cxx", "-O1")}) {
+        if (compiler == nullptr) continue;
+        builds.push_back(runtime_test::make_build(g, *compiler, index, {"lex.yy.c"}, binary, opt));
+        spec_of_build.push_back(s);
+      }
+      ++index;
+      generated.push_back(g);
+    }
+  }
+  runtime_test::run_builds(builds);
+
+  // Every build on every input, several runs at a time.
+  std::vector<Execution> runs(builds.size() * inputs.size());
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < runs.size(); i = next++) {
+      const Build& b = builds[i / inputs.size()];
+      const BoundsInput& in = inputs[i % inputs.size()];
+      if (b.ok) runs[i] = runtime_test::execute(b, in.text, in.through_pipe);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t)
+    threads.emplace_back(worker);
+  for (std::thread& t : threads) t.join();
+
+  std::vector<std::vector<std::string>> expected(specs.size());
+  for (size_t s = 0; s < specs.size(); ++s)
+    for (const BoundsInput& in : inputs) expected[s].push_back(reference_scan(specs[s], in.text));
+  for (size_t k = 0; k < builds.size(); ++k) {
+    const Build& b = builds[k];
+    EXPECT_TRUE(b.ok) << b.label << ":\n" << b.log.substr(0, 3000);
+    if (!b.ok) continue;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      const Execution& e = runs[k * inputs.size() + i];
+      std::string context = b.label + " on " + inputs[i].name;
+      EXPECT_EQ(runtime_test::sanitizer_report(e.err), "") << context;
+      EXPECT_EQ(e.status, 0) << context << "\n" << e.err.substr(0, 2000);
+      EXPECT_EQ(first_difference(e.out, expected[spec_of_build[k]][i]), "") << context;
+      EXPECT_EQ(e.err, "") << context;
+    }
+  }
+  if (!HasFailure())
+    for (const Generated& g : generated) runtime_test::remove_generated(g);
 }
 
 // Buffers: strings, bytes with NULs, streams with a small buffer; switching
