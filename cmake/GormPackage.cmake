@@ -3,7 +3,7 @@
 # gorm_add_scanner work in this build with the gorm being built and the
 # skeletons of the source tree, gives the library its package name
 # gorm::library here too, and installs the CMake package (lib/cmake/gorm)
-# and the man page.
+# with the skeletons, and the man page.
 
 add_executable(gorm::gorm ALIAS gorm)
 add_library(gorm::library ALIAS gormcore)
@@ -27,6 +27,8 @@ install(FILES "${GORM_PACKAGE_STAGING}/gormConfigVersion.cmake"
         DESTINATION ${GORM_PACKAGE_DIR})
 install(CODE "
   set(GORM_SKELETON_DIR [==[${GORM_SKELETON_DIR}]==])
+  set(GORM_SKELETON_FILES [==[${PROJECT_SOURCE_DIR}/skeleton/gormskel.cc]==]
+                          [==[${PROJECT_SOURCE_DIR}/skeleton/gormskel.h]==])
   set(GORM_CONFIG_TEMPLATE [==[${CMAKE_CURRENT_LIST_DIR}/gormConfig.cmake.in]==])
   set(GORM_CONFIG_STAGING [==[${GORM_PACKAGE_STAGING}]==])
   set(GORM_PACKAGE_DIR [==[${GORM_PACKAGE_DIR}]==])

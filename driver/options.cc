@@ -55,14 +55,34 @@ const char* const USAGE_LINES[] = {
     "\tdefault =  -Cem\n",
 };
 
-// Writes the usage text and ends the run with `status`.
-[[noreturn]] void print_usage(const Diagnostics& diag, int status) {
-  fprintf(diag.stream, "Syntax  :  gorm  [options...] inp_file\n");
-  fprintf(diag.stream,
-          "Function: scanner generator for table-driven lexical analysers C/C++  V%s\n",
+// The usage text, as -? and --help show it.
+void write_usage(FILE* out) {
+  fprintf(out, "Syntax  :  gorm  [options...] inp_file\n");
+  fprintf(out, "Function: scanner generator for table-driven lexical analysers C/C++  V%s\n",
           VERSION_TEXT);
-  for (const char* line : USAGE_LINES) fputs(line, diag.stream);
+  for (const char* line : USAGE_LINES) fputs(line, out);
+}
+
+// Writes the usage text to the message stream and ends the run with `status`.
+[[noreturn]] void print_usage(const Diagnostics& diag, int status) {
+  write_usage(diag.stream);
   throw RunExit{status};
+}
+
+// The answer to --help or --version, on standard output (the process's, also
+// for a run in a library, as with -t); the run ends with status 0 once it is
+// written, 1 when standard output could not take it.
+[[noreturn]] void answer_on_standard_output(const Diagnostics& diag, bool version) {
+  if (version)
+    printf("gorm %s\n", VERSION_TEXT);
+  else
+    write_usage(stdout);
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    clearerr(stdout);
+    fprintf(diag.stream, "%s: error occurred when writing standard output\n", diag.program_name);
+    throw RunExit{1};
+  }
+  throw RunExit{0};
 }
 
 // The parse in progress: the switches read so far and whether a -C word was
@@ -72,6 +92,14 @@ struct OptionScan {
   const Diagnostics& diag;
   int compression_option_seen = 0;
 };
+
+// A word of two dashes: --help, --version, or an unknown option.
+[[noreturn]] void scan_long_option(OptionScan& scan, const char* word) {
+  if (strcmp(word, "--help") == 0) answer_on_standard_output(scan.diag, false);
+  if (strcmp(word, "--version") == 0) answer_on_standard_output(scan.diag, true);
+  fprintf(scan.diag.stream, "unknown option '%s'\n", word);
+  print_usage(scan.diag, 1);
+}
 
 void apply_compression_letters(OptionScan& scan, const char* letters) {
   CommandLine& options = scan.options;
@@ -115,9 +143,14 @@ void scan_option_word(OptionScan& scan, const char* word) {
       case 'h':
         options.header_file_option = options.header_file_path = value_of(word, position, 'h');
         return;
-      case 'H': options.header_skeleton_path = value_of(word, position, 'H'); return;
+      case 'H':
+        options.header_skeleton_option = options.header_skeleton_path =
+            value_of(word, position, 'H');
+        return;
       case 'o': options.code_file_option = value_of(word, position, 'o'); return;
-      case 'S': options.skeleton_path = value_of(word, position, 'S'); return;
+      case 'S':
+        options.skeleton_option = options.skeleton_path = value_of(word, position, 'S');
+        return;
       case 'c':
         fprintf(scan.diag.stream,
                 "%s: Assuming use of deprecated -c flag is really intended to be -C\n",
@@ -207,6 +240,7 @@ void parse_command_line_into(CommandLine& command_line, const std::vector<std::s
   for (; i < words.size(); ++i) {
     const char* word = words[i].c_str();
     if (word[0] != '-' || word[1] == '\0') break;
+    if (word[1] == '-') scan_long_option(scan, word);
     scan_option_word(scan, word);
   }
   check_option_conflicts(command_line);

@@ -14,7 +14,7 @@
 
 // Every command-line switch. Flags are 0 or 1; a text member that is nullptr
 // was not given (texts point into the words given to parse_command_line,
-// which the caller keeps for the whole run, or into derived_header_path).
+// which the caller keeps for the whole run, or into the storage members).
 struct CommandLine {
   int opt_full_table = 0;                      // -f: full transition table
   int opt_fast_table = 0;                      // -F: fast table of transition records
@@ -37,12 +37,19 @@ struct CommandLine {
   const char* include_file_option = nullptr;   // -g exactly as typed
   const char* header_file_path = nullptr;      // -h; "" became the name derived from the code file
   const char* include_file_path = nullptr;     // -g; defaults to the header name
-  const char* skeleton_path = nullptr;         // -S, else the default code skeleton
-  const char* header_skeleton_path = nullptr;  // -H, else the default header skeleton
+  const char* skeleton_path = nullptr;         // -S, else the code skeleton found
+  const char* header_skeleton_path = nullptr;  // -H, else the header skeleton found
   std::vector<const char*> spec_files;         // the specification files, in order; none: stdin
+  // -S and -H exactly as typed, for the -v report; the paths above are the
+  // ones the run opens (driver/skeleton_paths.h finds those not given).
+  const char* skeleton_option = nullptr;
+  const char* header_skeleton_option = nullptr;
   // Storage of a derived header name, shared by every copy (a Switches is
   // one) so that header_file_path stays valid in each of them.
   std::shared_ptr<const std::string> derived_header_path;
+  // Storage of the skeletons found without -S and -H (driver/skeleton_paths.h).
+  std::shared_ptr<const std::string> located_skeleton_path;
+  std::shared_ptr<const std::string> located_header_skeleton_path;
 };
 
 extern const char* const VERSION_TEXT;                  // the version the usage text shows
@@ -74,7 +81,9 @@ struct Switches : CommandLine {
 // the rest name the specification files) and names the files of the run: the
 // code file, a derived header name, the include name, the default skeletons.
 // Errors in the words are thrown as reports (driver/report.h); a request for
-// the usage text (-?, an unknown flag) writes it and throws RunExit. The
+// the usage text (-?, --help, an unknown flag or option) or for the version
+// (--version) writes it and throws RunExit; --help and --version write to
+// standard output, everything else to the message stream. The
 // deprecated -c is remarked on the message stream. The texts of the result
 // point into `words`.
 CommandLine parse_command_line(const std::vector<std::string>& words, const Diagnostics& diag);

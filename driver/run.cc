@@ -14,6 +14,7 @@
 #include <string>
 
 #include "driver/misc.h"
+#include "driver/skeleton_paths.h"
 
 // note [Early ends]
 // Every end of a run leaves through run_generator, which catches what the
@@ -226,6 +227,7 @@ void generate(Run& run, const std::vector<std::string>& words) {
   run.start_time_text = time_text();
   run.words = words;
   parse_command_line_into(run.command_line, run.words, run.diag);
+  locate_skeletons(run.command_line);
   run.stage = Run::OPENING_FILES;
   open_files(run);
   read_specification(run);

@@ -46,11 +46,12 @@ void write_switches(FILE* out, const Run& run, bool equiv_classes) {
     fprintf(out, " -h%s", header);
     if (include != nullptr && strcmp(include, header) != 0) fprintf(out, " -g%s", include);
   }
-  if (options.skeleton_path != nullptr && strcmp(options.skeleton_path, DEFAULT_SKELETON_PATH))
-    fprintf(out, " -S%s", options.skeleton_path);
-  if (options.header_skeleton_path != nullptr &&
-      strcmp(options.header_skeleton_path, DEFAULT_HEADER_SKELETON_PATH))
-    fprintf(out, " -H%s", options.header_skeleton_path);
+  // The skeletons as given, not as found without -S and -H.
+  if (options.skeleton_option != nullptr && strcmp(options.skeleton_option, DEFAULT_SKELETON_PATH))
+    fprintf(out, " -S%s", options.skeleton_option);
+  if (options.header_skeleton_option != nullptr &&
+      strcmp(options.header_skeleton_option, DEFAULT_HEADER_SKELETON_PATH))
+    fprintf(out, " -H%s", options.header_skeleton_option);
   fputc('\n', out);
 }
 

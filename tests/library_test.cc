@@ -149,6 +149,11 @@ const Case& case_named(const std::string& name) {
   throw std::invalid_argument("no case " + name);
 }
 
+// A case prints as its name, so that test listings and failure reports are the
+// same from run to run (the default prints the bytes of the struct, pointers
+// included).
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class LibraryRunMatchesBinary : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LibraryRunMatchesBinary, TwiceInOneProcess) {

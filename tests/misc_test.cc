@@ -135,7 +135,7 @@ TEST(Copies, TimeTextIsTwentyFourCharacters) {
   free(text);
 }
 
-TEST(TextHelpers, CaseTests) {
+TEST(TextHelpers, AllLowerCaseAndAllUpperCaseTexts) {
   struct {
     const char* text;
     int lower, upper;

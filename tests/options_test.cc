@@ -11,6 +11,7 @@
 
 #include "capture.h"
 #include "driver/report.h"
+#include "driver/skeleton_paths.h"
 
 namespace {
 
@@ -192,7 +193,15 @@ TEST(CommandLineWords, NameTheFilesOfTheRun) {
         << name;
     EXPECT_STREQ(cl.skeleton_path, DEFAULT_SKELETON_PATH) << name;
     EXPECT_STREQ(cl.header_skeleton_path, DEFAULT_HEADER_SKELETON_PATH) << name;
+    EXPECT_EQ(cl.skeleton_option, nullptr) << name;
+    EXPECT_EQ(cl.header_skeleton_option, nullptr) << name;
   }
+  // -S and -H are kept as typed beside the paths the run opens.
+  Parsed given = parse({"-Sa.cc", "-Hb.h"});
+  EXPECT_STREQ(given.command_line.skeleton_option, "a.cc");
+  EXPECT_STREQ(given.command_line.skeleton_path, "a.cc");
+  EXPECT_STREQ(given.command_line.header_skeleton_option, "b.h");
+  EXPECT_STREQ(given.command_line.header_skeleton_path, "b.h");
   // A derived name outlives the command line it was made in in every copy
   // (a Switches is one).
   Parsed parsed = parse({"-oa.cc", "-h"});
@@ -261,6 +270,8 @@ TEST(CommandLineWords, ErrorsAndUsageRequests) {
        "./gorm: -t (generate to stdout) and -o (generate to file) are mutually exclusive\n"},
       {{"-x"}, "unknown flag 'x'\n", "exit 1"},
       {{"-Cx"}, "unknown -C option 'x'\n", "exit 1"},
+      {{"--x"}, "unknown option '--x'\n", "exit 1"},
+      {{"-b", "--"}, "unknown option '--'\n", "exit 1"},
       {{"-?"}, "", "exit 0"},
   };
   for (const auto& c : cases) {
@@ -282,6 +293,43 @@ TEST(CommandLineWords, ErrorsAndUsageRequests) {
   EXPECT_EQ(partial.failure, "./gorm: -a flag must be given separately\n");
   EXPECT_EQ(partial.command_line.opt_statistics, 1);
   EXPECT_EQ(partial.command_line.opt_backtrack_report, 1);
+}
+
+// Where the skeletons are looked for without -S and -H: the configured
+// directory, then the program's own: the source tree for a program of the
+// build tree, else the install tree the program sits in, under its own names
+// wherever it was moved.
+TEST(SkeletonLookup, DirectoriesTriedInOrder) {
+  std::string configured = DEFAULT_SKELETON_PATH;
+  configured.resize(configured.rfind('/'));
+  for (const char* unknown : {"", "gorm", "bin/gorm"})
+    EXPECT_EQ(skeleton_directories(unknown), std::vector<std::string>{configured}) << unknown;
+
+  // This test program is one of the build tree's.
+  std::vector<std::string> build_tree = skeleton_directories(GORM_TEST_EXECUTABLE_PATH);
+  ASSERT_EQ(build_tree.size(), 2u);
+  EXPECT_EQ(build_tree[0], configured);
+  EXPECT_EQ(build_tree[1], GORM_TEST_SOURCE_DIR "/skeleton");
+
+  for (const char* installed : {"/opt/tools/bin/gorm", "/srv/moved/opt/tools/bin/gorm",
+                                "/srv//moved/./opt/tools/bin/gorm"}) {
+    std::vector<std::string> directories = skeleton_directories(installed);
+    ASSERT_GE(directories.size(), 2u) << installed;
+    EXPECT_EQ(directories.front(), configured) << installed;
+    std::string prefix = std::string(installed).find("moved") != std::string::npos
+                             ? "/srv/moved/opt/tools"
+                             : "/opt/tools";
+    // An install into a prefix other than the configured one: <prefix>/share/gorm.
+    EXPECT_EQ(directories.back(), prefix + "/share/gorm") << installed;
+    for (const std::string& directory : directories) {
+      EXPECT_EQ(directory.find("/./"), std::string::npos) << directory;
+      EXPECT_EQ(directory.find("//"), std::string::npos) << directory;
+      EXPECT_EQ(directory.find("/../"), std::string::npos) << directory;
+    }
+    for (size_t i = 0; i < directories.size(); ++i)
+      for (size_t j = i + 1; j < directories.size(); ++j)
+        EXPECT_NE(directories[i], directories[j]) << installed;
+  }
 }
 
 }  // namespace

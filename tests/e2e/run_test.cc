@@ -110,11 +110,17 @@ TEST(CommandLine, OptionErrorsAndTheirMessages) {
       {{"-f", "-I", "spec.l"}, "gorm: full table and -I are (currently) incompatible\n", 1, {}},
       {{"-CfF", "spec.l"}, "gorm: full table and -F are mutually exclusive\n", 1, {}},
       {{"-F", "-I", "-Cm", "spec.l"},
-       "gorm: full table and -Cm don't make sense together\n", 1, {}},
+       "gorm: full table and -Cm don't make sense together\n",
+       1,
+       {}},
       {{"-t", "-o", "spec.l"},
-       "gorm: -t (generate to stdout) and -o (generate to file) are mutually exclusive\n", 1, {}},
+       "gorm: -t (generate to stdout) and -o (generate to file) are mutually exclusive\n",
+       1,
+       {}},
       {{"-oout.c", "-t", "spec.l"},
-       "gorm: -t (generate to stdout) and -o (generate to file) are mutually exclusive\n", 1, {}},
+       "gorm: -t (generate to stdout) and -o (generate to file) are mutually exclusive\n",
+       1,
+       {}},
       {{"nope.l"}, "gorm: can't open nope.l\n", 1, {}},
       {{"-"}, "gorm: can't open -\n", 1, {}},
       {{"-onodir/x.c", "spec.l"}, "gorm: could not create nodir/x.c\n", 1, {}},
@@ -147,8 +153,13 @@ TEST(CommandLine, UsageText) {
       {{"-?"}, "", 0},
       {{"-v?", "spec.l"}, "", 0},
       {{"-Cx", "spec.l"}, "unknown -C option 'x'\n", 1},
-      {{"--", "spec.l"}, "unknown flag '-'\n", 1},
       {{"-vz", "spec.l"}, "unknown flag 'z'\n", 1},
+      // A word of two dashes is a whole option; only --help and --version
+      // are known.
+      {{"--", "spec.l"}, "unknown option '--'\n", 1},
+      {{"--verbose", "spec.l"}, "unknown option '--verbose'\n", 1},
+      {{"--help=all", "spec.l"}, "unknown option '--help=all'\n", 1},
+      {{"-v", "--versio", "spec.l"}, "unknown option '--versio'\n", 1},
   };
   for (const auto& c : cases) {
     GormRun run = run_gorm(spec_run(c.args));
@@ -167,6 +178,39 @@ TEST(CommandLine, UsageText) {
     EXPECT_EQ(usage.substr(usage.size() - tail.size()), tail);
     EXPECT_TRUE(run.new_files().empty()) << context;
   }
+}
+
+// --help and --version answer on standard output with status 0, as soon as
+// they are read and whatever follows; nothing else is written or opened.
+TEST(CommandLine, HelpAndVersionOnStandardOutput) {
+  GormRun usage = run_gorm(spec_run({"-?"}));
+  ASSERT_EQ(usage.status, 0);
+  // The version is the one the usage text shows.
+  const std::string key = "C/C++  V";
+  size_t at = usage.err.find(key) + key.size();
+  const std::string version_line =
+      "gorm " + usage.err.substr(at, usage.err.find('\n', at) - at) + "\n";
+  struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, usage.err},
+      {{"-b", "--help", "-Cx", "spec.l"}, usage.err},
+      {{"--version"}, version_line},
+      {{"-v", "--version", "--help", "spec.l"}, version_line},
+  };
+  for (const auto& c : cases) {
+    GormInput input = spec_run(c.args);
+    input.with_skeletons = false;
+    GormRun run = run_gorm(input);
+    std::string context = ::testing::PrintToString(c.args);
+    EXPECT_EQ(run.status, 0) << context;
+    EXPECT_EQ(run.out, c.out) << context;
+    EXPECT_EQ(run.err, "") << context;
+    EXPECT_TRUE(run.new_files().empty()) << context;
+  }
+  EXPECT_EQ(version_line.rfind("gorm 0.", 0), 0u) << version_line;
+  EXPECT_EQ(std::count(version_line.begin(), version_line.end(), ' '), 1) << version_line;
 }
 
 TEST(CommandLine, ProgramNameIsTheFirstWordAsTyped) {
@@ -214,9 +258,8 @@ TEST(RunFiles, CodeAndHeaderNames) {
     std::string code = run.files.count("lex.yy.c") ? run.files["lex.yy.c"] : run.out;
     if (c.header.empty()) continue;
     const std::string& header = run.files[c.header];
-    EXPECT_EQ(header.rfind("#ifndef GORM_HEADER_" + c.guard + "\n#define GORM_HEADER_" +
-                               c.guard + "\n",
-                           0),
+    EXPECT_EQ(header.rfind(
+                  "#ifndef GORM_HEADER_" + c.guard + "\n#define GORM_HEADER_" + c.guard + "\n", 0),
               0)
         << context << header;
     EXPECT_NE(header.find("\n#endif\n"), std::string::npos) << context << header;

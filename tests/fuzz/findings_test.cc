@@ -1,6 +1,7 @@
 // Whole runs of the faults the fuzz targets found, each with the sound
 // behaviour it has now. The reproducers themselves are in regress/ and run
 // through the targets' entries.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ const Finding FINDINGS[] = {
     {"names_used_again_and_nested", {},
      "A\ta\nB\t{A}{A}\nC\t{B}|{A}{B}\n%%\n{C}{C}/{B}\t;\n{A}\t;\n", 0, {}},
 };
+
+// A finding prints as its name: the default prints the struct's bytes, which
+// hold pointers and change from run to run.
+void PrintTo(const Finding& f, std::ostream* out) { *out << f.name; }
 
 class FuzzFinding : public ::testing::TestWithParam<Finding> {};
 

@@ -147,6 +147,10 @@ const Case CASES[] = {
     {"usage", {"-?"}, RULES},
 };
 
+// A case prints as its name: the default prints the struct's bytes, which
+// hold pointers and change from run to run.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class InProcessRun : public ::testing::TestWithParam<Case> {};
 
 TEST_P(InProcessRun, TwiceInOneProcessGivesTheBinarysRun) {

@@ -7,7 +7,7 @@
 # words: they must leave the same files, messages and status. Usage:
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DCONSUMER_DIR=... -DSKELETON_DIR=...
 #         -DGENERATOR=... -DC_COMPILER=... -DCXX_COMPILER=... -P install_test.cmake
-# SKELETON_DIR is the build's GORM_SKELETON_DIR.
+# SKELETON_DIR is the build's GORM_SKELETON_DIR setting (perhaps empty).
 cmake_minimum_required(VERSION 3.16)
 
 foreach(variable IN ITEMS BUILD_DIR WORK_DIR CONSUMER_DIR SKELETON_DIR GENERATOR C_COMPILER
@@ -41,11 +41,8 @@ foreach(path IN LISTS installed)
     message(FATAL_ERROR "installed file ${path} is not under the DESTDIR ${destdir}")
   endif()
 endforeach()
-if(IS_ABSOLUTE "${SKELETON_DIR}")
-  set(skeleton_dir "${SKELETON_DIR}")
-else()
-  set(skeleton_dir "${prefix}/${SKELETON_DIR}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/GormSkeletonDir.cmake")
+gorm_skeleton_directory("${SKELETON_DIR}" "${prefix}" skeleton_dir)
 foreach(wanted IN ITEMS "${prefix}/bin/gorm" "${prefix}/share/man/man1/gorm.1"
                         "${prefix}/lib/libgorm.a" "${prefix}/include/gorm/gorm.h"
                         "${prefix}/lib/cmake/gorm/gormConfig.cmake"

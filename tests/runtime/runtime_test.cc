@@ -165,7 +165,7 @@ a\0b		printf("<a-nul-b>");
 [ \t]+		;
 %%)SPEC";
 
-TEST(Runtime, Basics) {
+TEST(Runtime, TokensLinesAndNulBytesWithEveryTableKind) {
   const std::string mixed = "#define x\nx = (ab x) 12px 7 end\n\"q w\" xend\n";
   const std::string mixed_out =
       "<dir:#define x>\n<bol-x>=<open:1><p:ab><p:x><close:0><px:12><id:px><num:7:1><eol>\n"
