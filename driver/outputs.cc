@@ -224,23 +224,28 @@ int create_temporary_file(std::string name_template, TemporaryFile& temporary) {
   return fd;
 }
 
+namespace {
+// The temporary name is gone (renamed or removed): out of the registry.
+void forget_temporary_file(TemporaryFile& temporary) {
+  unregister_temporary_file(temporary.registry_slot);
+  temporary.registry_slot = NO_REGISTRY_SLOT;
+  temporary.path.clear();
+}
+}  // namespace
+
 bool commit_temporary_file(TemporaryFile& temporary) {
   if (temporary.path.empty()) return true;
   if (rename(temporary.path.c_str(), temporary.final_path.c_str()) != 0) return false;
   // Out of the registry only once renamed: a signal in between unlinks a
   // name that is gone already.
-  unregister_temporary_file(temporary.registry_slot);
-  temporary.registry_slot = NO_REGISTRY_SLOT;
-  temporary.path.clear();
+  forget_temporary_file(temporary);
   return true;
 }
 
 bool remove_temporary_file(TemporaryFile& temporary) {
   if (temporary.path.empty()) return true;
   bool removed = unlink(temporary.path.c_str()) == 0;
-  unregister_temporary_file(temporary.registry_slot);
-  temporary.registry_slot = NO_REGISTRY_SLOT;
-  temporary.path.clear();
+  forget_temporary_file(temporary);
   return removed;
 }
 
