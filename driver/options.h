@@ -30,6 +30,17 @@ struct CommandLine {
   int opt_line_directives = 1;                 // cleared by -L
   int opt_debug_scanner = 0;                   // -d
   int opt_to_stdout = 0;                       // -t
+  // Runtime choices that only %option lines make (no command-line flag).
+  int opt_yylineno = 0;      // yylineno counts the input's lines
+  int opt_stack = 0;         // the start-condition stack (yy_push_state ...)
+  int opt_main = 0;          // a main that scans until yylex returns 0
+  int opt_yywrap = 1;        // 0 (noyywrap): the end of the input is the end, no yywrap call
+  int opt_input = 1;         // 0 (noinput): no input()/yyinput routine is compiled
+  int opt_unput = 1;         // 0 (nounput): no unput()/yyunput routine is compiled
+  int opt_yyalloc = 1;       // 0 (noyyalloc): the program supplies yyalloc
+  int opt_yyrealloc = 1;     // 0 (noyyrealloc): the program supplies yyrealloc
+  int opt_yyfree = 1;        // 0 (noyyfree): the program supplies yyfree
+  int opt_yytext_array = 0;  // %array: yytext is an array of the scanner's own
   const char* temp_directory = nullptr;        // -a
   const char* code_file_option = nullptr;      // -o exactly as typed ("" counts)
   const char* code_file_path = "lex.yy.c";     // the code file's name (-o when not empty)

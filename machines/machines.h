@@ -81,6 +81,7 @@ struct RuleTable {
   int rule_capacity = 0;
   int* rule_kind = nullptr;  // kind of trailing context of each rule
   int* rule_line = nullptr;  // specification line of each rule
+  int* rule_newline = nullptr;  // 1 when the rule's text can hold a newline
   int growths = 0;
 
   RuleTable();

@@ -32,9 +32,10 @@ RuleTable::RuleTable() {
   rule_capacity = INITIAL_RULE_CAPACITY;
   allocate_table(rule_kind, rule_capacity);
   allocate_table(rule_line, rule_capacity);
+  allocate_table(rule_newline, rule_capacity);
 }
 
-RuleTable::~RuleTable() { release_tables(rule_kind, rule_line); }
+RuleTable::~RuleTable() { release_tables(rule_kind, rule_line, rule_newline); }
 
 // note [Machine ranges]
 //
@@ -283,10 +284,12 @@ bool matches_empty(const NfaStore& nfa, int mach) {
 int start_new_rule(RuleTable& rules, int line) {
   int r = ++rules.rule_count;
   if (r >= rules.rule_capacity)
-    grow_table(rules.rule_capacity, RULE_GROWTH, rules.growths, rules.rule_kind, rules.rule_line);
+    grow_table(rules.rule_capacity, RULE_GROWTH, rules.growths, rules.rule_kind, rules.rule_line,
+               rules.rule_newline);
   if (r > MAX_RULES) report_error_int("too many rules (> %d)!", MAX_RULES);
   rules.rule_kind[r] = RULE_NORMAL;  // until the rule's completion says otherwise
   rules.rule_line[r] = line;
+  rules.rule_newline[r] = 0;
   return r;
 }
 

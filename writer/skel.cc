@@ -144,3 +144,9 @@ void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
   fprintf(outputs.header_file, "#define YY_%s_CHAR unsigned char\n", copier.scanner_name);
   copy_header_skeleton_section(copier, command_line, outputs);
 }
+
+void write_option_macros(FILE* output, const CommandLine& settings, const SkeletonCopier& copier) {
+  (void)output;
+  (void)settings;
+  (void)copier;
+}

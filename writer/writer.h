@@ -103,6 +103,13 @@ void emit_line_directive(FILE* output, const CommandLine& command_line,
 void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
                       const OutputFiles& outputs, const char* name);
 
+// The macros that carry the run's runtime choices (the %option words that
+// change the scanner's code) into the code file; written once the
+// definitions section has been read and the scanner name is fixed, before
+// the first code-skeleton section. Writes nothing when every choice has its
+// default, so such a scanner is what it always was.
+void write_option_macros(FILE* output, const CommandLine& settings, const SkeletonCopier& copier);
+
 // ------------------------------------------------------------ writer/array.cc
 void emit_entry(ArrayWriter& arrays, int value);
 void flush_entries_line(ArrayWriter& arrays);
