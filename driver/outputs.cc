@@ -180,6 +180,7 @@ void close_stream(FILE* stream) {
 // ------------------------------------------------------------ interface
 
 OutputFiles::~OutputFiles() {
+  drop_held_code(*this);
   close_stream(action_file);
   close_stream(skeleton_file);
   close_stream(backtrack_file);
@@ -189,6 +190,39 @@ OutputFiles::~OutputFiles() {
   for (TemporaryFile* temporary :
        {&action_file_name, &code_temporary, &header_temporary, &backtrack_temporary})
     remove_temporary_file(*temporary);
+}
+
+void hold_code_file(OutputFiles& outputs) {
+  FILE* memory = open_memstream(&outputs.definitions_text, &outputs.definitions_size);
+  if (memory == nullptr) report_fatal("dynamic memory failure holding the code file");
+  outputs.held_definitions = memory;
+  outputs.held_code_file = outputs.code_file;
+  if (outputs.header_file == outputs.code_file) outputs.header_file = memory;
+  outputs.code_file = memory;
+}
+
+// The memory stream stays open (it owns the text) until drop_held_code; a
+// flush makes definitions_text and definitions_size show what was written.
+void release_code_file(OutputFiles& outputs) {
+  if (outputs.held_code_file == nullptr) return;
+  FILE* memory = outputs.code_file;
+  if (outputs.header_file == memory) outputs.header_file = outputs.held_code_file;
+  outputs.code_file = outputs.held_code_file;
+  outputs.held_code_file = nullptr;
+  if (fflush(memory) != 0) report_fatal("dynamic memory failure holding the code file");
+}
+
+void drop_held_code(OutputFiles& outputs) {
+  if (outputs.held_code_file != nullptr) {
+    if (outputs.header_file == outputs.code_file) outputs.header_file = outputs.held_code_file;
+    outputs.code_file = outputs.held_code_file;
+    outputs.held_code_file = nullptr;
+  }
+  if (outputs.held_definitions != nullptr) fclose(outputs.held_definitions);
+  outputs.held_definitions = nullptr;
+  free(outputs.definitions_text);
+  outputs.definitions_text = nullptr;
+  outputs.definitions_size = 0;
 }
 
 // The reader has written the action file; from here on it is read back.

@@ -34,6 +34,14 @@ struct OutputFiles {
   TemporaryFile code_temporary;
   TemporaryFile header_temporary;
   TemporaryFile backtrack_temporary;
+  // While the definitions section is read, code_file (and header_file when
+  // it is the code file) is a memory stream over definitions_text, and the
+  // code file proper waits in held_code_file; see note [Code file start] in
+  // driver/run.cc. held_code_file is nullptr otherwise.
+  FILE* held_code_file = nullptr;
+  FILE* held_definitions = nullptr;  // the memory stream, open until drop_held_code
+  char* definitions_text = nullptr;  // the memory stream's text, owned
+  size_t definitions_size = 0;       // its length once the stream is flushed
 
   OutputFiles() = default;
   OutputFiles(const OutputFiles&) = delete;
@@ -42,6 +50,17 @@ struct OutputFiles {
 };
 
 // The file routines of the driver (driver/outputs.cc).
+// Makes the code file (and a header that is the code file) a memory stream,
+// holding the code file back; see note [Code file start] in driver/run.cc.
+void hold_code_file(OutputFiles& outputs);
+// Gives the code file back to code_file and header_file and flushes the
+// memory stream: the text written to it is in definitions_text, of
+// definitions_size bytes, until drop_held_code is called. Nothing when no
+// code file is held.
+void release_code_file(OutputFiles& outputs);
+// Closes the memory stream and frees its text; the code file is given back
+// if it was still held.
+void drop_held_code(OutputFiles& outputs);
 // Ends the writing of the action file and opens it again for reading.
 void reopen_action_file_for_reading(OutputFiles& outputs);
 // Opens the output `path` for writing as note [Safe outputs] says: a regular

@@ -190,20 +190,48 @@ void write_header_guard(const char* header_path, FILE* header) {
   fprintf(header, "#define GORM_HEADER_%s\n", guard);
 }
 
+// note [Code file start]
+// The code file begins with what depends on the whole definitions section:
+// the driver's defines, the option macros and the first code-skeleton
+// section, which may use the scanner name. So while that section is read,
+// everything written to the code file (and to a header that is the code
+// file) goes to a memory stream instead (hold_code_file), and when the
+// section ends at its "%%" the start is written, then the held text
+// (start_code_file). A run that fails before that point writes nothing to
+// the code file: the held text is dropped on every way out of the run.
+
+// The start of the code file, then the text held while section 1 was read.
+void start_code_file(Run& run) {
+  OutputFiles& outputs = run.outputs;
+  if (outputs.held_code_file == nullptr) return;
+  release_code_file(outputs);
+  const CommandLine& settings = run.command_line;
+  FILE* code = outputs.code_file;
+  if (settings.opt_debug_scanner) fprintf(code, "#define GORM_DEBUG\n");
+  fprintf(code, "#define YY_CHAR %s\n", "unsigned char");
+  write_option_macros(code, settings, run.writer.skeleton);
+  copy_code_skeleton_section(run.writer.skeleton, settings, outputs);
+  fwrite(outputs.definitions_text, 1, outputs.definitions_size, code);
+  drop_held_code(outputs);
+}
+
 // Sections 1 and 2 of the specification, framed by the first skeleton
 // sections of the code and the header file. A parse that cannot go on ends
 // the run here.
 void read_specification(Run& run) {
   const CommandLine& command_line = run.command_line;
-  const OutputFiles& outputs = run.outputs;
+  OutputFiles& outputs = run.outputs;
   bool separate_header = command_line.header_file_path != nullptr;
   if (separate_header) write_header_guard(command_line.header_file_path, outputs.header_file);
-  if (command_line.opt_debug_scanner) fprintf(outputs.code_file, "#define GORM_DEBUG\n");
-  fprintf(outputs.code_file, "#define YY_CHAR %s\n", "unsigned char");
-  copy_code_skeleton_section(run.writer.skeleton, command_line, outputs);
+  hold_code_file(outputs);
   emit_line_directive(outputs.code_file, command_line, run.reader.position);
   ReadContext context = run.read_context();
-  if (parse_specification(context) != 0) {
+  run.reader.definitions_read = [&run] { start_code_file(run); };
+  int parsed = parse_specification(context);
+  // Section 1 that ends with the input has no "%%": a syntax error was
+  // reported and the run fails with the held text dropped.
+  if (!run.reader.syntax_error_seen) start_code_file(run);
+  if (parsed != 0) {
     report_located(run.diag, run.reader.position, "fatal parse error");
     throw RunExit{1};
   }
@@ -328,6 +356,7 @@ void write_backtrack_summary(const Run& run, FILE*& backtrack_file) {
 // failure on the way is a fatal report that stops the remaining steps.
 int finish_run(Run& run, int status) {
   OutputFiles& outputs = run.outputs;
+  drop_held_code(outputs);
   check_and_close(outputs.skeleton_file, "error occurred when writing skeleton file",
                   "error occurred when closing skeleton file");
   check_and_close(outputs.header_skeleton_file, "error occurred when writing header skeleton file",
@@ -363,6 +392,7 @@ void close_quietly(FILE*& stream) {
 // temporary file goes.
 void abandon_run(Run& run) {
   OutputFiles& outputs = run.outputs;
+  drop_held_code(outputs);
   close_quietly(outputs.action_file);
   close_quietly(outputs.skeleton_file);
   close_quietly(outputs.backtrack_file);

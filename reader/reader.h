@@ -6,6 +6,7 @@
 #ifndef GORM_READER_READER_H
 #define GORM_READER_READER_H
 
+#include <functional>
 #include <vector>
 
 #include "driver/options.h"
@@ -180,6 +181,10 @@ struct Reader {
   StartConditionTable conditions;
   GrammarState grammar;
   int syntax_error_seen = 0;  // a syntax error was reported: the run fails after reading
+  // Called once, when the definitions section ends at its "%%" with the
+  // scanner name fixed: the driver starts the code file there (note [Code
+  // file start] in driver/run.cc). Empty in reader tests without a driver.
+  std::function<void()> definitions_read;
 };
 
 // What reading a specification touches: the reader's own stores, the

@@ -396,10 +396,11 @@ int enter_code_block(ReadContext& ctx, const unsigned char* text, int length) {
 }
 int blanks_token(ReadContext&, const unsigned char*, int) { return TOK_BLANKS; }
 
-// The first "%%": the scanner name is settled and the outputs are framed for
-// the rules section.
+// The first "%%": the scanner name is settled, the driver starts the code
+// file, and the outputs are framed for the rules section.
 int end_of_definitions(ReadContext& ctx, const unsigned char*, int) {
   settle_scanner_name(ctx, nullptr);
+  if (ctx.reader.definitions_read) ctx.reader.definitions_read();
   ctx.reader.position.section_number = 2;
   emit_line_directive(header_output(ctx.outputs), ctx.command_line, ctx.reader.position);
   const CommandLine& command_line = ctx.command_line;
