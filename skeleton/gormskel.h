@@ -110,6 +110,9 @@ extern FILE *YY_@_GLOBAL(in);
 extern FILE *YY_@_GLOBAL(out);
 /* Nonzero while the rule trace (-d) writes to standard error. */
 extern int YY_@_GLOBAL(lex_debug);
+/* The input line the scanner is at, 1 at the start: with %option yylineno
+   every match, input() and unput() keep it, else it is the program's. */
+extern int YY_@_GLOBAL(lineno);
 
 /* The scanning routine: the next token, 0 at the end of the input. */
 #ifdef YY_@_LEX_HAS_C_LINKAGE
@@ -131,8 +134,36 @@ int YY_@_GLOBAL(lex_destroy)(void);
 int YY_@_GLOBAL(input)(void);
 void YY_@_GLOBAL(unput)(int c);
 void YY_@_GLOBAL(less)(int n);
-#ifdef YY_@_WRAP
+/* The buffer stack: a push makes the buffer current and keeps the one it
+   replaces; a pop deletes the current buffer and goes back to the one
+   below (the current buffer is null when none is left). */
+void YY_@_GLOBAL(push_buffer_state)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(pop_buffer_state)(void);
+/* The variables above through routines. */
+char *YY_@_GLOBAL(get_text)(void);
+int YY_@_GLOBAL(get_leng)(void);
+FILE *YY_@_GLOBAL(get_in)(void);
+FILE *YY_@_GLOBAL(get_out)(void);
+int YY_@_GLOBAL(get_lineno)(void);
+int YY_@_GLOBAL(get_debug)(void);
+void YY_@_GLOBAL(set_in)(FILE *file);
+void YY_@_GLOBAL(set_out)(FILE *file);
+void YY_@_GLOBAL(set_lineno)(int line);
+void YY_@_GLOBAL(set_debug)(int flag);
+/* At the end of each input, when the program defines it: nonzero ends the
+   scan, 0 goes on with the input yywrap() chose. The scanner's own file
+   refers to it weakly where the toolchain can (ELF with gcc or clang), so
+   a program without it links; elsewhere it is called only with %define
+   WRAP, which makes the program define it. %option noyywrap: no call. */
+#if defined(YY_@_WRAP)
 int YY_@_GLOBAL(wrap)(void);
+#elif !defined(YY_@_GORM_NO_WRAP)
+#if defined(YY_@_GORM_SCANNER) && defined(__GNUC__) && defined(__ELF__)
+#define YY_@_WEAK_WRAP
+int YY_@_GLOBAL(wrap)(void) __attribute__((weak));
+#else
+int YY_@_GLOBAL(wrap)(void);
+#endif
 #endif
 #ifdef YY_@_OUTPUT_CODE
 void YY_@_GLOBAL(echo)(const char *text, int size);
@@ -202,6 +233,7 @@ public:
     FILE *yyin;         /* input of new buffers (standard input if 0) */
     FILE *yyout;        /* output of ECHO (standard output if 0) */
     int yylex_debug;    /* nonzero: the rule trace (-d) is written */
+    int yylineno;       /* the input line (counted with %option yylineno) */
 
     void yyrestart(FILE *input_file);
     void yyrestart(std::istream &input_stream);
@@ -216,6 +248,12 @@ public:
     int yyinput();
     void yyunput(int c);
     void yyless(int n);
+    void yypush_buffer_state(YY_@_BUFFER_STATE buffer);
+    void yypop_buffer_state();
+    /* The start-condition stack (%option stack). */
+    void yy_push_state(int new_state);
+    void yy_pop_state();
+    int yy_top_state();
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
     void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
@@ -247,6 +285,12 @@ protected:
     YY_@_BUFFER_STATE yy_current_buffer;
     char *yy_text_copy;
     int yy_text_copy_size;
+    YY_@_BUFFER_STATE *yy_buffer_stack;
+    int yy_buffer_stack_depth;
+    int yy_buffer_stack_size;
+    int *yy_start_stack;
+    int yy_start_stack_depth;
+    int yy_start_stack_size;
 
 private:
     void yy_initialize();
@@ -257,6 +301,9 @@ private:
     void yy_init_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_new_buffer(int size);
     void yy_detach_text();
+    int yy_ensure_buffer();
+    void yy_set_line_start(int at_bol);
+    void yy_set_buffer_interactive(int is_interactive);
     template <class yy_state_t> yy_state_t yy_get_previous_state();
     template <class yy_state_t> yy_state_t yy_try_NUL_trans(yy_state_t yy_current_state);
     YY_@_CLASS_NAME(const YY_@_CLASS_NAME &);

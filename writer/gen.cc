@@ -467,7 +467,18 @@ void emit_rule_line_table(const RuleTable& rules, const char* scanner_name, Arra
   put_line(arrays.out, "#endif");
 }
 
-void emit_reject_definitions(const Switches& switches, FILE* out) {
+// With yylineno counted: per action, 1 when its text can hold a newline
+// (see note [Line counting] in the code skeleton). The default rule's can;
+// the end-of-buffer action has no text.
+void emit_rule_newline_table(const RuleTable& rules, ArrayWriter& arrays) {
+  fprintf(arrays.out, CHAR_ARRAY_HEADER, "yy_rule_newline", rules.rule_count + 2);
+  for (int r = 1; r < rules.rule_count; ++r) emit_entry(arrays, rules.rule_newline[r] != 0);
+  emit_entry(arrays, 1);
+  emit_entry(arrays, 0);
+  end_table(arrays);
+}
+
+void emit_reject_definitions(const Switches& switches, const char* scanner_name, FILE* out) {
   if (!switches.uses_reject) {
     put_line(out, "/* the intent behind this definition is that it'll catch");
     put_line(out, " * any uses of REJECT which gorm missed");
@@ -488,6 +499,11 @@ void emit_reject_definitions(const Switches& switches, FILE* out) {
   }
   put_line(out, "#define REJECT \\");
   put_line(out, "{ \\");
+  if (switches.opt_yylineno)  // the text goes back to the input uncounted
+    fprintf(out,
+            "if ( yy_rule_newline[yy_act] ) yylineno -= yy_%s_newlines( yytext + YY_MORE_ADJ, "
+            "yyleng - YY_MORE_ADJ ); \\\n",
+            scanner_name);
   put_line(out, "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */ \\");
   put_line(out, "yy_cp = yy_full_match; /* restore poss. backed-over text */ \\");
   if (trailing) {
@@ -528,7 +544,8 @@ void emit_definitions(const ScannerSource& source, Writer& writer) {
   }
   emit_nul_table(source.dfa, writer.arrays);
   emit_rule_line_table(source.rules, writer.skeleton.scanner_name, writer.arrays);
-  emit_reject_definitions(source.switches, code.out);
+  if (source.switches.opt_yylineno) emit_rule_newline_table(source.rules, writer.arrays);
+  emit_reject_definitions(source.switches, writer.skeleton.scanner_name, code.out);
   emit_yymore_definitions(source.switches, code);
 }
 

@@ -146,7 +146,8 @@ void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
 }
 
 void write_option_macros(FILE* output, const CommandLine& settings, const SkeletonCopier& copier) {
-  (void)output;
-  (void)settings;
-  (void)copier;
+  const char* name = copier.scanner_name;
+  if (settings.opt_yylineno) fprintf(output, "#define YY_%s_GORM_LINENO 1\n", name);
+  if (settings.opt_stack) fprintf(output, "#define YY_%s_GORM_STACK 1\n", name);
+  if (!settings.opt_yywrap) fprintf(output, "#define YY_%s_GORM_NO_WRAP 1\n", name);
 }
