@@ -277,7 +277,8 @@ static void yy_@_fatal_error( const char *yy_message )
 	yy_hold_char = *yy_cp; \
 	*yy_cp = '\0'; \
 	yy_c_buf_p = yy_cp; \
-	yytext = (char *) yy___text
+	yytext = (char *) yy___text; \
+	YY_@_LINES_OF_MATCH()
 
 /* What the refill of a buffer found. */
 #define YY_EOB_CONTINUE_SCAN 0
@@ -400,13 +401,16 @@ static void *yy_@_grow( void *yy_stack, int *yy_size, size_t yy_element_size )
 
 #ifdef YY_@_GORM_LINENO
 /* note [Line counting]
-   yylineno counts the newlines the scan has consumed: each match adds
-   those of its text (only for the rules whose text can hold one, from the
-   table yy_rule_newline; any yymore() text was counted with its own
-   match), REJECT and yyless() take back those of the text they return to
-   the input, input() counts the newline it reads and unput() the one it
-   puts back. A buffer switch or yyrestart() changes nothing: yylineno is
-   the program's to set for a new input. */
+   yylineno counts the newlines the scan has consumed. Each setup of a
+   match's text (YY_DO_BEFORE_ACTION) counts those of the text, for the
+   rules whose text can hold one (the table yy_rule_newline), less any
+   yymore() text, which was counted with its own match; it first takes back
+   what an earlier setup of the same token counted, so a trailing context
+   given back, a back-up and REJECT leave only the final text counted.
+   yyless() takes back the newlines of the text it returns to the input,
+   input() counts the newline it reads and unput() the one it puts back.
+   A buffer switch or yyrestart() changes nothing: yylineno is the
+   program's to set for a new input. */
 static int yy_@_newlines( const char *yy_from, int yy_size )
 	{
 	int yy_count = 0;
@@ -416,6 +420,13 @@ static int yy_@_newlines( const char *yy_from, int yy_size )
 			++yy_count;
 	return yy_count;
 	}
+#define YY_@_LINES_OF_MATCH() \
+	yylineno -= yy_match_lines; \
+	yy_match_lines = yy_rule_newline[yy_act] ? \
+		yy_@_newlines( yytext + YY_MORE_ADJ, yyleng - YY_MORE_ADJ ) : 0; \
+	yylineno += yy_match_lines
+#else
+#define YY_@_LINES_OF_MATCH() (void) 0
 #endif
 
 /* A current buffer for the routines that act on it before the first scan:
@@ -515,6 +526,9 @@ YY_DECL
 	YY_@_MATCH_STATE yy_current_state;
 	YY_CHAR *yy_cp, *yy_bp;
 	int yy_act;
+#ifdef YY_@_GORM_LINENO
+	int yy_match_lines = 0;	/* the newlines counted in the token's text */
+#endif
 
 %% end of section 4: the rules section's own code follows
 
@@ -541,6 +555,9 @@ YY_DECL
 		*yy_cp = yy_hold_char;
 		/* the token starts here (yymore() text lies before it) */
 		yy_bp = yy_cp;
+#ifdef YY_@_GORM_LINENO
+		yy_match_lines = 0;
+#endif
 
 %% end of section 6: the start state and the matching loop follow
 
@@ -548,10 +565,6 @@ yy_find_action:
 %% end of section 7: the rule lookup follows
 
 		YY_DO_BEFORE_ACTION;
-#ifdef YY_@_GORM_LINENO
-		if ( yy_rule_newline[yy_act] )
-			yylineno += yy_@_newlines( yytext + YY_MORE_ADJ, yyleng - YY_MORE_ADJ );
-#endif
 #ifdef YY_USER_ACTION
 		if ( yy_act != 0 && yy_act < YY_END_OF_BUFFER )
 			{

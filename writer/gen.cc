@@ -478,7 +478,7 @@ void emit_rule_newline_table(const RuleTable& rules, ArrayWriter& arrays) {
   end_table(arrays);
 }
 
-void emit_reject_definitions(const Switches& switches, const char* scanner_name, FILE* out) {
+void emit_reject_definitions(const Switches& switches, FILE* out) {
   if (!switches.uses_reject) {
     put_line(out, "/* the intent behind this definition is that it'll catch");
     put_line(out, " * any uses of REJECT which gorm missed");
@@ -499,11 +499,6 @@ void emit_reject_definitions(const Switches& switches, const char* scanner_name,
   }
   put_line(out, "#define REJECT \\");
   put_line(out, "{ \\");
-  if (switches.opt_yylineno)  // the text goes back to the input uncounted
-    fprintf(out,
-            "if ( yy_rule_newline[yy_act] ) yylineno -= yy_%s_newlines( yytext + YY_MORE_ADJ, "
-            "yyleng - YY_MORE_ADJ ); \\\n",
-            scanner_name);
   put_line(out, "*yy_cp = yy_hold_char; /* undo effects of setting up yytext */ \\");
   put_line(out, "yy_cp = yy_full_match; /* restore poss. backed-over text */ \\");
   if (trailing) {
@@ -545,7 +540,7 @@ void emit_definitions(const ScannerSource& source, Writer& writer) {
   emit_nul_table(source.dfa, writer.arrays);
   emit_rule_line_table(source.rules, writer.skeleton.scanner_name, writer.arrays);
   if (source.switches.opt_yylineno) emit_rule_newline_table(source.rules, writer.arrays);
-  emit_reject_definitions(source.switches, writer.skeleton.scanner_name, code.out);
+  emit_reject_definitions(source.switches, code.out);
   emit_yymore_definitions(source.switches, code);
 }
 
