@@ -254,6 +254,9 @@ public:
     void yy_push_state(int new_state);
     void yy_pop_state();
     int yy_top_state();
+    /* yy_set_bol() and yy_set_interactive() of the actions. */
+    void yy_set_line_start(int at_bol);
+    void yy_set_buffer_interactive(int is_interactive);
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
     void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
@@ -302,8 +305,6 @@ private:
     YY_@_BUFFER_STATE yy_new_buffer(int size);
     void yy_detach_text();
     int yy_ensure_buffer();
-    void yy_set_line_start(int at_bol);
-    void yy_set_buffer_interactive(int is_interactive);
     template <class yy_state_t> yy_state_t yy_get_previous_state();
     template <class yy_state_t> yy_state_t yy_try_NUL_trans(yy_state_t yy_current_state);
     YY_@_CLASS_NAME(const YY_@_CLASS_NAME &);

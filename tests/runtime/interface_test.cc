@@ -369,4 +369,56 @@ TEST(Interface, AccessorsAndActionMacros) {
   check_group(group(kAccessorsSpec, kAllTables, inputs));
 }
 
+// Under another scanner name every routine and variable carries it.
+TEST(Interface, AccessorsUnderTheScannerName) {
+  const char* const spec = R"SPEC(%option prefix="calc" yylineno noyywrap
+%%
+[a-z]+	printf( "<%s:%d:%d>", calcget_text(), calcget_leng(), calcget_lineno() );
+.|\n	;
+%%
+int main(void)
+{
+	calcset_lineno( 3 );
+	calcset_out( stdout );
+	while ( calclex() )
+		;
+	printf( "|%d", calclineno );
+	calcpush_buffer_state( calc_create_buffer( stdin, YY_BUF_SIZE ) );
+	calcpop_buffer_state();
+	printf( ":%d\n", calcget_out() == stdout );
+	calclex_destroy();
+	return 0;
+}
+)SPEC";
+  check_group(group(spec, {"", "-F"}, {from_file("two lines", "ab\ncd\n", "<ab:2:3><cd:2:4>|5:1\n")}));
+}
+
+// A scanner class has the same interface as members.
+TEST(Interface, TheInterfaceOfAScannerClass) {
+  const char* const spec = R"SPEC(%option yylineno stack
+%define CLASS
+%x P
+%%
+"("	{ yy_push_state( P ); printf( "(%d", yy_top_state() ); }
+<P>")"	{ yy_pop_state(); printf( ")%d", YYSTATE ); }
+<P,INITIAL>[a-z]+\n?	{ yyless( 1 ); printf( "%s:%d ", yytext, yylineno ); }
+<P,INITIAL>.|\n	;
+%%
+int main(void)
+{
+	lex s;
+
+	s.yy_set_interactive( 0 );
+	while ( s.yylex() )
+		;
+	printf( "|%d\n", s.yylineno );
+	return 0;
+}
+)SPEC";
+  Group g = group(spec, {"", "-f"},
+                  {from_file("nested", "ab (c\nd\n) y\n", "a:1 b:1 (0c:1 d:2 )0y:3 |4\n")});
+  g.as_c = false;
+  check_group(g);
+}
+
 }  // namespace
