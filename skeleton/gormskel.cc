@@ -27,41 +27,24 @@
 #include <sys/stat.h>
 #define YY_GORM_POSIX 1
 #if !defined(__cplusplus) && !defined(fileno)
-/* A POSIX routine that the strict ISO C modes do not declare. */
-int fileno(FILE *stream);
-#endif
-#endif
-/* The C interface under the default scanner name, for the definitions
-   section's code (the scanner's own declarations come after it). */
-struct yy_lex_buffer_state;
-typedef struct yy_lex_buffer_state *YY_BUFFER_STATE;
-#ifdef __cplusplus
-extern "C" {
-#endif
-extern char *yytext;
-extern int yyleng;
-extern FILE *yyin;
-extern FILE *yyout;
-#ifdef __cplusplus
-}
-#endif
-/* A full transition table (-f) comes before the second section, written
-   row after row in one flat list of numbers. */
+/* A POSIX routine that the strict ISO C modes do not declare; where the
+   headers declare it too, this second declaration is no fault. */
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-braces"
+#pragma GCC diagnostic ignored "-Wredundant-decls"
 #endif
-%% end of section 1: the definitions section's code follows
+int fileno(FILE *stream);
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
-
-#ifdef YY_@_CLASS
-#ifdef YY_DECL
-#error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
 #endif
-#elif !defined(YY_GORM_DEFAULT_NAME_@)
-/* In this file the yy names of the interface stand for the scanner's own. */
+#endif
+
+/* The interface follows this section, before the definitions section's
+   code, which may use it; in this file the yy names of the interface stand
+   for the scanner's own. */
+#define YY_GORM_DEFAULT_NAME_lex 1
+#if !defined(YY_@_CLASS) && !defined(YY_GORM_DEFAULT_NAME_@)
 #define yylex YY_@_LEX
 #define yytext YY_@_GLOBAL(text)
 #define yyleng YY_@_GLOBAL(leng)
@@ -82,9 +65,35 @@ extern FILE *yyout;
 #define yyless YY_@_GLOBAL(less)
 #define yyecho YY_@_GLOBAL(echo)
 #endif
-#ifndef YY_GORM_DEFAULT_NAME_@
 #undef YY_BUFFER_STATE
 #define YY_BUFFER_STATE YY_@_BUFFER_STATE
+
+/* Room for text in a new buffer. */
+#ifndef YY_BUF_SIZE
+#define YY_BUF_SIZE 16384
+#endif
+/* The buffer being read, 0 before the first is made. */
+#define YY_CURRENT_BUFFER yy_current_buffer
+#ifndef YY_@_CLASS
+static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *) 0;
+#endif
+
+/* The definitions section's code may declare parts of the interface again
+   (a redundant declaration is no fault there), and a full transition table
+   (-f) comes before the second section, written row after row in one flat
+   list of numbers. */
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-braces"
+#pragma GCC diagnostic ignored "-Wredundant-decls"
+#endif
+%% end of section 1: the definitions section's code follows
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#if defined(YY_@_CLASS) && defined(YY_DECL)
+#error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
 #endif
 
 /* Routines of the runtime: members of the class, or routines of this file
@@ -97,10 +106,7 @@ extern FILE *yyout;
 #define YY_@_INTERNAL static
 #endif
 
-/* Room for text in a new buffer, and the most read at once. */
-#ifndef YY_BUF_SIZE
-#define YY_BUF_SIZE 16384
-#endif
+/* The most read at once. */
 #ifndef YY_READ_BUF_SIZE
 #define YY_READ_BUF_SIZE 8192
 #endif
@@ -112,7 +118,6 @@ extern FILE *yyout;
 #define YY_START ((yy_start - 1) / 2)
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
 #define YY_NEW_FILE yyrestart( yyin )
-#define YY_CURRENT_BUFFER yy_current_buffer
 #define input() yyinput()
 #define unput(c) yyunput( c )
 #ifndef YY_BREAK
@@ -209,7 +214,6 @@ static int yy_n_chars;
 static int yy_start = 1;
 static int yy_init = 1;
 static int yy_did_buffer_switch_on_eof;
-static YY_@_BUFFER_STATE yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 /* yytext after input() or unput(): a copy, since the buffer changes. */
 static char *yy_text_copy = (char *) 0;
 static int yy_text_copy_size = 0;
