@@ -565,12 +565,15 @@ int array_directive(ReadContext& ctx, const unsigned char* text, int length) {
   return NO_TOKEN;
 }
 
-// The macros that options stand for, written as %define lines would be.
+// The macros that options stand for, written as %define lines are (see
+// note [Define lines] in writer/skel.cc).
 void write_option_macros_of(ReadContext& ctx) {
-  FILE* header = header_output(ctx.outputs);
-  for (const SpecificationOptions::Macro& macro : ctx.facts.options.macros)
-    fprintf(header, "#define YY_%s_%s %s\n", ctx.skeleton.scanner_name, macro.word.c_str(),
-            macro.value.c_str());
+  for (const SpecificationOptions::Macro& macro : ctx.facts.options.macros) {
+    std::string line = std::string("#define YY_") + ctx.skeleton.scanner_name + "_" + macro.word +
+                       " " + macro.value + "\n";
+    add_define_text(ctx.skeleton, ctx.outputs, reinterpret_cast<const unsigned char*>(line.data()),
+                    static_cast<int>(line.size()));
+  }
 }
 
 // The first "%%": the %option settings are merged (note [Two layers of

@@ -64,6 +64,9 @@ int fileno(FILE *stream);
 #define yyunput YY_@_GLOBAL(unput)
 #define yyless YY_@_GLOBAL(less)
 #define yyecho YY_@_GLOBAL(echo)
+#define yyalloc YY_@_GLOBAL(alloc)
+#define yyrealloc YY_@_GLOBAL(realloc)
+#define yyfree YY_@_GLOBAL(free)
 #endif
 #undef YY_BUFFER_STATE
 #define YY_BUFFER_STATE YY_@_BUFFER_STATE
@@ -118,8 +121,12 @@ static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *
 #define YY_START ((yy_start - 1) / 2)
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
 #define YY_NEW_FILE yyrestart( yyin )
+#ifndef YY_@_GORM_NO_INPUT
 #define input() yyinput()
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
 #define unput(c) yyunput( c )
+#endif
 #ifndef YY_BREAK
 #define YY_BREAK break;
 #endif
@@ -759,7 +766,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 			return 0;
 		yy_new_size *= 2;
 		}
-	yy_grown = (YY_CHAR *) malloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES );
+	yy_grown = (YY_CHAR *) yyalloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES );
 	if ( ! yy_grown )
 		return 0;
 	(void) memcpy( yy_grown, yy_b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
@@ -767,7 +774,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 	yy_c_buf_p = yy_grown + (yy_c_buf_p - yy_b->yy_ch_buf);
 	if ( yy_attached )
 		yytext = (char *) yy___text;
-	free( yy_b->yy_ch_buf );
+	yyfree( yy_b->yy_ch_buf );
 	yy_b->yy_ch_buf = yy_grown;
 	yy_b->yy_buf_size = yy_new_size;
 	return 1;
@@ -815,13 +822,13 @@ YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
 		yy_size = YY_BUF_SIZE - 1;
 	if ( yy_size < 1 )
 		yy_size = 1;
-	yy_b = (YY_@_BUFFER_STATE) malloc( sizeof( struct yy_@_buffer_state ) );
+	yy_b = (YY_@_BUFFER_STATE) yyalloc( sizeof( struct yy_@_buffer_state ) );
 	if ( yy_b )
 		{
-		yy_b->yy_ch_buf = (YY_CHAR *) malloc( (size_t) yy_size + YY_@_EXTRA_PLACES );
+		yy_b->yy_ch_buf = (YY_CHAR *) yyalloc( (size_t) yy_size + YY_@_EXTRA_PLACES );
 		if ( ! yy_b->yy_ch_buf )
 			{
-			free( yy_b );
+			yyfree( yy_b );
 			yy_b = (YY_@_BUFFER_STATE) 0;
 			}
 		}
@@ -852,7 +859,7 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
 	if ( yyleng >= yy_text_copy_size )
 		{
 		int yy_size = yyleng + 64;
-		char *yy_copy = (char *) realloc( yy_text_copy, (size_t) yy_size );
+		char *yy_copy = (char *) yyrealloc( yy_text_copy, (size_t) yy_size );
 
 		if ( ! yy_copy )
 			{
@@ -924,11 +931,11 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size 
 		}
 	else
 		{ /* more than the state stack of REJECT allows at once */
-		yy_b->yy_memory = (char *) malloc( (size_t) yy_size );
+		yy_b->yy_memory = (char *) yyalloc( (size_t) yy_size );
 		if ( ! yy_b->yy_memory )
 			{
-			free( yy_b->yy_ch_buf );
-			free( yy_b );
+			yyfree( yy_b->yy_ch_buf );
+			yyfree( yy_b );
 			YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
 			return (YY_@_BUFFER_STATE) 0;
 			}
@@ -992,9 +999,9 @@ void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b )
 			yyleng = 0;
 			}
 		}
-	free( yy_b->yy_memory );
-	free( yy_b->yy_ch_buf );
-	free( yy_b );
+	yyfree( yy_b->yy_memory );
+	yyfree( yy_b->yy_ch_buf );
+	yyfree( yy_b );
 	}
 
 /* A new input in the current buffer (made when there is none). Called
@@ -1013,7 +1020,7 @@ void YY_@_MEMBER(yyrestart)( FILE *yy_file )
 		return;
 		}
 	yy_init_buffer( yy_b );
-	free( yy_b->yy_memory );
+	yyfree( yy_b->yy_memory );
 	yy_b->yy_memory = (char *) 0;
 	yy_b->yy_from_memory = 0;
 	yy_b->yy_input_file = yy_file;
@@ -1046,6 +1053,7 @@ void YY_@_MEMBER(yyrestart)( std::istream &yy_stream )
 	}
 #endif
 
+#ifndef YY_@_GORM_NO_INPUT
 /* input() of the actions: the next character, EOF at the end of the
    input. yytext stays the token's text. */
 int YY_@_MEMBER(yyinput)( void )
@@ -1081,9 +1089,18 @@ int YY_@_MEMBER(yyinput)( void )
 	return yy_c;
 	}
 
+#endif
+
 /* unput(c) of the actions: c is the next character read. yytext stays the
-   token's text. */
-void YY_@_MEMBER(yyunput)( int yy_c )
+   token's text. With %option nounput the routine is yyless's own. */
+#if defined(YY_@_GORM_NO_UNPUT) && !defined(YY_@_CLASS)
+#undef yyunput
+#define yyunput yy_@_put_back
+#define YY_@_UNPUT_HEAD static void yyunput
+#else
+#define YY_@_UNPUT_HEAD void YY_@_MEMBER(yyunput)
+#endif
+YY_@_UNPUT_HEAD( int yy_c )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
@@ -1151,6 +1168,28 @@ void YY_@_MEMBER(yyless)( int yy_n )
 	yyleng = yy_n;
 	}
 
+/* The scanner's memory comes and goes through these routines; with
+   %option noyyalloc, noyyrealloc or noyyfree the program supplies the
+   routine (yyrealloc of 0 allocates, yyfree of 0 does nothing). */
+#ifndef YY_@_GORM_USER_ALLOC
+void *YY_@_MEMBER(yyalloc)( size_t yy_size )
+	{
+	return malloc( yy_size );
+	}
+#endif
+#ifndef YY_@_GORM_USER_REALLOC
+void *YY_@_MEMBER(yyrealloc)( void *yy_pointer, size_t yy_size )
+	{
+	return realloc( yy_pointer, yy_size );
+	}
+#endif
+#ifndef YY_@_GORM_USER_FREE
+void YY_@_MEMBER(yyfree)( void *yy_pointer )
+	{
+	free( yy_pointer );
+	}
+#endif
+
 #ifdef YY_@_CLASS
 void YY_@_MEMBER(yy_initialize)( void )
 	{
@@ -1174,7 +1213,7 @@ void YY_@_MEMBER(yy_initialize)( void )
 YY_@_CLASS_NAME::~YY_@_CLASS_NAME()
 	{
 	yy_delete_buffer( yy_current_buffer );
-	free( yy_text_copy );
+	yyfree( yy_text_copy );
 	}
 
 int YY_@_MEMBER(yywrap)( void )
@@ -1204,7 +1243,7 @@ void YY_@_MEMBER(yy_fatal_error)( const char *yy_message )
 int yylex_destroy( void )
 	{
 	yy_delete_buffer( yy_current_buffer );
-	free( yy_text_copy );
+	yyfree( yy_text_copy );
 	yy_text_copy = (char *) 0;
 	yy_text_copy_size = 0;
 	yytext = (char *) 0;
@@ -1228,5 +1267,22 @@ void yyecho( const char *text, int size )
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
+#ifdef YY_@_GORM_MAIN
+/* %option main: the program scans its standard input to the end. */
+int main( void )
+	{
+#ifdef YY_@_CLASS
+	YY_@_CLASS_NAME yy_scanner;
+
+	while ( yy_scanner.YY_@_LEX() != 0 )
+		;
+#else
+	while ( yylex() != 0 )
+		;
+	yylex_destroy();
+#endif
+	return 0;
+	}
 #endif
 %% end of section 13: the user code follows

@@ -109,10 +109,20 @@ void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
 void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
 /* Frees the current buffer and returns the scanner to its first state. */
 int YY_@_GLOBAL(lex_destroy)(void);
-/* input(), unput(c) and yyless(n) of the actions. */
+/* input(), unput(c) and yyless(n) of the actions (%option noinput and
+   nounput leave the first two out). */
+#ifndef YY_@_GORM_NO_INPUT
 int YY_@_GLOBAL(input)(void);
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
 void YY_@_GLOBAL(unput)(int c);
+#endif
 void YY_@_GLOBAL(less)(int n);
+/* The scanner's memory comes and goes through these (%option noyyalloc,
+   noyyrealloc, noyyfree: the program defines them). */
+void *YY_@_GLOBAL(alloc)(size_t size);
+void *YY_@_GLOBAL(realloc)(void *pointer, size_t size);
+void YY_@_GLOBAL(free)(void *pointer);
 #ifdef YY_@_WRAP
 int YY_@_GLOBAL(wrap)(void);
 #endif
@@ -228,9 +238,15 @@ public:
     void yy_delete_buffer(YY_@_BUFFER_STATE buffer);
     void yy_flush_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_current_buffer_state() const { return yy_current_buffer; }
+#ifndef YY_@_GORM_NO_INPUT
     int yyinput();
+#endif
     void yyunput(int c);
     void yyless(int n);
+    /* The object's memory (%option noyyalloc ...: the program's). */
+    void *yyalloc(size_t size);
+    void *yyrealloc(void *pointer, size_t size);
+    void yyfree(void *pointer);
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
     void yy_begin(int condition) { yy_start = 1 + 2 * condition; }

@@ -203,8 +203,27 @@ void copy_interface_section(SkeletonCopier& copier, const CommandLine& command_l
   free(text);
 }
 
+// note [Option macros]
+// The runtime choices of %option lines reach the skeletons as macros named
+// YY_<name>_GORM_<WORD>, one per choice that differs from the default: the
+// skeletons test them with #ifdef. A scanner with every default gets none.
+namespace {
+struct OptionMacro {
+  int CommandLine::*setting;
+  int when;          // the value that writes the macro
+  const char* word;  // YY_<name>_GORM_<word>
+};
+const OptionMacro OPTION_MACROS[] = {
+    {&CommandLine::opt_yylineno, 1, "LINENO"},     {&CommandLine::opt_stack, 1, "STACK"},
+    {&CommandLine::opt_yywrap, 0, "NO_WRAP"},      {&CommandLine::opt_input, 0, "NO_INPUT"},
+    {&CommandLine::opt_unput, 0, "NO_UNPUT"},      {&CommandLine::opt_main, 1, "MAIN"},
+    {&CommandLine::opt_yyalloc, 0, "USER_ALLOC"},  {&CommandLine::opt_yyrealloc, 0, "USER_REALLOC"},
+    {&CommandLine::opt_yyfree, 0, "USER_FREE"},    {&CommandLine::opt_yytext_array, 1, "TEXT_ARRAY"},
+};
+}  // namespace
+
 void write_option_macros(FILE* output, const CommandLine& settings, const SkeletonCopier& copier) {
-  (void)output;
-  (void)settings;
-  (void)copier;
+  for (const OptionMacro& macro : OPTION_MACROS)
+    if (settings.*macro.setting == macro.when)
+      fprintf(output, "#define YY_%s_GORM_%s 1\n", copier.scanner_name, macro.word);
 }
