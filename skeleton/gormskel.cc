@@ -27,41 +27,24 @@
 #include <sys/stat.h>
 #define YY_GORM_POSIX 1
 #if !defined(__cplusplus) && !defined(fileno)
-/* A POSIX routine that the strict ISO C modes do not declare. */
-int fileno(FILE *stream);
-#endif
-#endif
-/* The C interface under the default scanner name, for the definitions
-   section's code (the scanner's own declarations come after it). */
-struct yy_lex_buffer_state;
-typedef struct yy_lex_buffer_state *YY_BUFFER_STATE;
-#ifdef __cplusplus
-extern "C" {
-#endif
-extern char *yytext;
-extern int yyleng;
-extern FILE *yyin;
-extern FILE *yyout;
-#ifdef __cplusplus
-}
-#endif
-/* A full transition table (-f) comes before the second section, written
-   row after row in one flat list of numbers. */
+/* A POSIX routine that the strict ISO C modes do not declare; where the
+   headers declare it too, this second declaration is no fault. */
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-braces"
+#pragma GCC diagnostic ignored "-Wredundant-decls"
 #endif
-%% end of section 1: the definitions section's code follows
+int fileno(FILE *stream);
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
-
-#ifdef YY_@_CLASS
-#ifdef YY_DECL
-#error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
 #endif
-#elif !defined(YY_GORM_DEFAULT_NAME_@)
-/* In this file the yy names of the interface stand for the scanner's own. */
+#endif
+
+/* The interface follows this section, before the definitions section's
+   code, which may use it; in this file the yy names of the interface stand
+   for the scanner's own. */
+#define YY_GORM_DEFAULT_NAME_lex 1
+#if !defined(YY_@_CLASS) && !defined(YY_GORM_DEFAULT_NAME_@)
 #define yylex YY_@_LEX
 #define yytext YY_@_GLOBAL(text)
 #define yyleng YY_@_GLOBAL(leng)
@@ -94,10 +77,39 @@ extern FILE *yyout;
 #define yyunput YY_@_GLOBAL(unput)
 #define yyless YY_@_GLOBAL(less)
 #define yyecho YY_@_GLOBAL(echo)
+#define yyalloc YY_@_GLOBAL(alloc)
+#define yyrealloc YY_@_GLOBAL(realloc)
+#define yyfree YY_@_GLOBAL(free)
 #endif
-#ifndef YY_GORM_DEFAULT_NAME_@
 #undef YY_BUFFER_STATE
 #define YY_BUFFER_STATE YY_@_BUFFER_STATE
+
+/* Room for text in a new buffer. */
+#ifndef YY_BUF_SIZE
+#define YY_BUF_SIZE 16384
+#endif
+/* The buffer being read, 0 before the first is made. */
+#define YY_CURRENT_BUFFER yy_current_buffer
+#ifndef YY_@_CLASS
+static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *) 0;
+#endif
+
+/* The definitions section's code may declare parts of the interface again
+   (a redundant declaration is no fault there), and a full transition table
+   (-f) comes before the second section, written row after row in one flat
+   list of numbers. */
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-braces"
+#pragma GCC diagnostic ignored "-Wredundant-decls"
+#endif
+%% end of section 1: the definitions section's code follows
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#if defined(YY_@_CLASS) && defined(YY_DECL)
+#error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
 #endif
 
 /* Routines of the runtime: members of the class, or routines of this file
@@ -116,10 +128,7 @@ extern FILE *yyout;
 #define YY_@_OPTIONAL YY_@_INTERNAL
 #endif
 
-/* Room for text in a new buffer, and the most read at once. */
-#ifndef YY_BUF_SIZE
-#define YY_BUF_SIZE 16384
-#endif
+/* The most read at once. */
 #ifndef YY_READ_BUF_SIZE
 #define YY_READ_BUF_SIZE 8192
 #endif
@@ -131,15 +140,18 @@ extern FILE *yyout;
 #define YY_START ((yy_start - 1) / 2)
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
 #define YY_NEW_FILE yyrestart( yyin )
-#define YY_CURRENT_BUFFER yy_current_buffer
 #define YY_FLUSH_BUFFER yy_flush_buffer( yy_current_buffer )
 #define YYSTATE YY_START
 /* Whether the next token starts a line (as a ^ rule sees it). */
 #define YY_AT_BOL() (yy_c_buf_p ? yy_c_buf_p[-1] == '\n' : 1)
 #define yy_set_bol(at_bol) yy_set_line_start( at_bol )
 #define yy_set_interactive(is_interactive) yy_set_buffer_interactive( is_interactive )
+#ifndef YY_@_GORM_NO_INPUT
 #define input() yyinput()
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
 #define unput(c) yyunput( c )
+#endif
 #ifndef YY_BREAK
 #define YY_BREAK break;
 #endif
@@ -233,7 +245,6 @@ static int yy_n_chars;
 static int yy_start = 1;
 static int yy_init = 1;
 static int yy_did_buffer_switch_on_eof;
-static YY_@_BUFFER_STATE yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 /* yytext after input() or unput(): a copy, since the buffer changes. */
 static char *yy_text_copy = (char *) 0;
 static int yy_text_copy_size = 0;
@@ -383,20 +394,17 @@ static void yy_@_trace( int yy_act, const char *yy_text, int yy_size )
 	}
 #endif
 
-/* A stack of elements of element_size bytes grown to hold one more: its
-   new place (0 when there is no memory), with *size its new room. */
-static void *yy_@_grow( void *yy_stack, int *yy_size, size_t yy_element_size )
+/* The room of a stack of elements of element_size bytes that holds size
+   now and has to grow: the size doubled (at least 8), 0 when that does not
+   fit in memory sizes. */
+static int yy_@_grown_size( int yy_size, size_t yy_element_size )
 	{
-	int yy_more_room = *yy_size < 8 ? 8 : *yy_size;
-	void *yy_grown;
+	int yy_more_room = yy_size < 8 ? 8 : yy_size;
 
-	if ( *yy_size > INT_MAX - yy_more_room ||
-	     (size_t) (*yy_size + yy_more_room) > ((size_t) -1) / yy_element_size )
-		return (void *) 0;
-	yy_grown = realloc( yy_stack, (size_t) (*yy_size + yy_more_room) * yy_element_size );
-	if ( yy_grown )
-		*yy_size += yy_more_room;
-	return yy_grown;
+	if ( yy_size > INT_MAX - yy_more_room ||
+	     (size_t) (yy_size + yy_more_room) > ((size_t) -1) / yy_element_size )
+		return 0;
+	return yy_size + yy_more_room;
 	}
 
 #ifdef YY_@_GORM_LINENO
@@ -470,7 +478,8 @@ YY_@_OPTIONAL void YY_@_MEMBER(yy_push_state)( int yy_new_state )
 	{
 	if ( yy_start_stack_depth == yy_start_stack_size )
 		{
-		void *yy_grown = yy_@_grow( yy_start_stack, &yy_start_stack_size, sizeof( int ) );
+		int yy_room = yy_@_grown_size( yy_start_stack_size, sizeof( int ) );
+		void *yy_grown = yy_room ? yyrealloc( yy_start_stack, (size_t) yy_room * sizeof( int ) ) : 0;
 
 		if ( ! yy_grown )
 			{
@@ -478,6 +487,7 @@ YY_@_OPTIONAL void YY_@_MEMBER(yy_push_state)( int yy_new_state )
 			return;
 			}
 		yy_start_stack = (int *) yy_grown;
+		yy_start_stack_size = yy_room;
 		}
 	yy_start_stack[yy_start_stack_depth++] = YY_START;
 	BEGIN yy_new_state;
@@ -917,7 +927,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 			return 0;
 		yy_new_size *= 2;
 		}
-	yy_grown = (YY_CHAR *) malloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES );
+	yy_grown = (YY_CHAR *) yyalloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES );
 	if ( ! yy_grown )
 		return 0;
 	(void) memcpy( yy_grown, yy_b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
@@ -925,7 +935,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 	yy_c_buf_p = yy_grown + (yy_c_buf_p - yy_b->yy_ch_buf);
 	if ( yy_attached )
 		yytext = (char *) yy___text;
-	free( yy_b->yy_ch_buf );
+	yyfree( yy_b->yy_ch_buf );
 	yy_b->yy_ch_buf = yy_grown;
 	yy_b->yy_buf_size = yy_new_size;
 	return 1;
@@ -973,13 +983,13 @@ YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
 		yy_size = YY_BUF_SIZE - 1;
 	if ( yy_size < 1 )
 		yy_size = 1;
-	yy_b = (YY_@_BUFFER_STATE) malloc( sizeof( struct yy_@_buffer_state ) );
+	yy_b = (YY_@_BUFFER_STATE) yyalloc( sizeof( struct yy_@_buffer_state ) );
 	if ( yy_b )
 		{
-		yy_b->yy_ch_buf = (YY_CHAR *) malloc( (size_t) yy_size + YY_@_EXTRA_PLACES );
+		yy_b->yy_ch_buf = (YY_CHAR *) yyalloc( (size_t) yy_size + YY_@_EXTRA_PLACES );
 		if ( ! yy_b->yy_ch_buf )
 			{
-			free( yy_b );
+			yyfree( yy_b );
 			yy_b = (YY_@_BUFFER_STATE) 0;
 			}
 		}
@@ -1010,7 +1020,7 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
 	if ( yyleng >= yy_text_copy_size )
 		{
 		int yy_size = yyleng + 64;
-		char *yy_copy = (char *) realloc( yy_text_copy, (size_t) yy_size );
+		char *yy_copy = (char *) yyrealloc( yy_text_copy, (size_t) yy_size );
 
 		if ( ! yy_copy )
 			{
@@ -1082,11 +1092,11 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size 
 		}
 	else
 		{ /* more than the state stack of REJECT allows at once */
-		yy_b->yy_memory = (char *) malloc( (size_t) yy_size );
+		yy_b->yy_memory = (char *) yyalloc( (size_t) yy_size );
 		if ( ! yy_b->yy_memory )
 			{
-			free( yy_b->yy_ch_buf );
-			free( yy_b );
+			yyfree( yy_b->yy_ch_buf );
+			yyfree( yy_b );
 			YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
 			return (YY_@_BUFFER_STATE) 0;
 			}
@@ -1150,9 +1160,9 @@ void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b )
 			yyleng = 0;
 			}
 		}
-	free( yy_b->yy_memory );
-	free( yy_b->yy_ch_buf );
-	free( yy_b );
+	yyfree( yy_b->yy_memory );
+	yyfree( yy_b->yy_ch_buf );
+	yyfree( yy_b );
 	}
 
 /* A new input in the current buffer (made when there is none). Called
@@ -1171,7 +1181,7 @@ void YY_@_MEMBER(yyrestart)( FILE *yy_file )
 		return;
 		}
 	yy_init_buffer( yy_b );
-	free( yy_b->yy_memory );
+	yyfree( yy_b->yy_memory );
 	yy_b->yy_memory = (char *) 0;
 	yy_b->yy_from_memory = 0;
 	yy_b->yy_input_file = yy_file;
@@ -1204,6 +1214,7 @@ void YY_@_MEMBER(yyrestart)( std::istream &yy_stream )
 	}
 #endif
 
+#ifndef YY_@_GORM_NO_INPUT
 /* input() of the actions: the next character, EOF at the end of the
    input. yytext stays the token's text. */
 int YY_@_MEMBER(yyinput)( void )
@@ -1243,9 +1254,18 @@ int YY_@_MEMBER(yyinput)( void )
 	return yy_c;
 	}
 
+#endif
+
 /* unput(c) of the actions: c is the next character read. yytext stays the
-   token's text. */
-void YY_@_MEMBER(yyunput)( int yy_c )
+   token's text. With %option nounput the routine is yyless's own. */
+#if defined(YY_@_GORM_NO_UNPUT) && !defined(YY_@_CLASS)
+#undef yyunput
+#define yyunput yy_@_put_back
+#define YY_@_UNPUT_HEAD static void yyunput
+#else
+#define YY_@_UNPUT_HEAD void YY_@_MEMBER(yyunput)
+#endif
+YY_@_UNPUT_HEAD( int yy_c )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
@@ -1328,8 +1348,9 @@ void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer )
 		{
 		if ( yy_buffer_stack_depth == yy_buffer_stack_size )
 			{
-			void *yy_grown = yy_@_grow( yy_buffer_stack, &yy_buffer_stack_size,
-						    sizeof( YY_@_BUFFER_STATE ) );
+			int yy_room = yy_@_grown_size( yy_buffer_stack_size, sizeof( YY_@_BUFFER_STATE ) );
+			void *yy_grown = yy_room ? yyrealloc( yy_buffer_stack,
+				(size_t) yy_room * sizeof( YY_@_BUFFER_STATE ) ) : 0;
 
 			if ( ! yy_grown )
 				{
@@ -1337,6 +1358,7 @@ void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer )
 				return;
 				}
 			yy_buffer_stack = (YY_@_BUFFER_STATE *) yy_grown;
+			yy_buffer_stack_size = yy_room;
 			}
 		yy_buffer_stack[yy_buffer_stack_depth++] = yy_current_buffer;
 		}
@@ -1353,6 +1375,28 @@ void YY_@_MEMBER(yypop_buffer_state)( void )
 		yy_did_buffer_switch_on_eof = 1;
 		}
 	}
+
+/* The scanner's memory comes and goes through these routines; with
+   %option noyyalloc, noyyrealloc or noyyfree the program supplies the
+   routine (yyrealloc of 0 allocates, yyfree of 0 does nothing). */
+#ifndef YY_@_GORM_USER_ALLOC
+void *YY_@_MEMBER(yyalloc)( size_t yy_size )
+	{
+	return malloc( yy_size );
+	}
+#endif
+#ifndef YY_@_GORM_USER_REALLOC
+void *YY_@_MEMBER(yyrealloc)( void *yy_pointer, size_t yy_size )
+	{
+	return realloc( yy_pointer, yy_size );
+	}
+#endif
+#ifndef YY_@_GORM_USER_FREE
+void YY_@_MEMBER(yyfree)( void *yy_pointer )
+	{
+	free( yy_pointer );
+	}
+#endif
 
 #ifdef YY_@_CLASS
 void YY_@_MEMBER(yy_initialize)( void )
@@ -1384,9 +1428,9 @@ YY_@_CLASS_NAME::~YY_@_CLASS_NAME()
 	yy_delete_buffer( yy_current_buffer );
 	while ( yy_buffer_stack_depth > 0 )
 		yy_delete_buffer( yy_buffer_stack[--yy_buffer_stack_depth] );
-	free( yy_buffer_stack );
-	free( yy_start_stack );
-	free( yy_text_copy );
+	yyfree( yy_buffer_stack );
+	yyfree( yy_start_stack );
+	yyfree( yy_text_copy );
 	}
 
 int YY_@_MEMBER(yywrap)( void )
@@ -1418,16 +1462,16 @@ int yylex_destroy( void )
 	yy_delete_buffer( yy_current_buffer );
 	while ( yy_buffer_stack_depth > 0 )
 		yy_delete_buffer( yy_buffer_stack[--yy_buffer_stack_depth] );
-	free( yy_buffer_stack );
+	yyfree( yy_buffer_stack );
 	yy_buffer_stack = (YY_@_BUFFER_STATE *) 0;
 	yy_buffer_stack_size = 0;
 #ifdef YY_@_GORM_STACK
-	free( yy_start_stack );
+	yyfree( yy_start_stack );
 	yy_start_stack = (int *) 0;
 	yy_start_stack_depth = yy_start_stack_size = 0;
 #endif
 	yylineno = 1;
-	free( yy_text_copy );
+	yyfree( yy_text_copy );
 	yy_text_copy = (char *) 0;
 	yy_text_copy_size = 0;
 	yytext = (char *) 0;
@@ -1462,5 +1506,22 @@ void yyecho( const char *text, int size )
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
+#ifdef YY_@_GORM_MAIN
+/* %option main: the program scans its standard input to the end. */
+int main( void )
+	{
+#ifdef YY_@_CLASS
+	YY_@_CLASS_NAME yy_scanner;
+
+	while ( yy_scanner.YY_@_LEX() != 0 )
+		;
+#else
+	while ( yylex() != 0 )
+		;
+	yylex_destroy();
+#endif
+	return 0;
+	}
 #endif
 %% end of section 13: the user code follows

@@ -38,6 +38,9 @@
                       yywrap is a virtual member returning 1)
    DEBUG              nonzero: compile the rule trace (-d sets it)
    DEBUG_INIT         the trace flag's first value (default: 1)
+   EXTERN_C           when defined, the C interface has C linkage in C++ too,
+                      for programs that mix C and C++ translation units
+                      (default: the linkage of the language compiled)
 
    With the scanner name "lex" the C interface has the usual names: yylex,
    yytext, yyleng, yyin, yyout, yywrap, yyrestart, yy_create_buffer, and so
@@ -50,29 +53,18 @@
 #ifdef __cplusplus
 #include <iosfwd>
 #endif
-#define YY_GORM_DEFAULT_NAME_lex 1
 %% end of header section 1: the %define lines follow
 
-/* The defaults of the %define words. A scanning routine of the default
-   type has C linkage like the rest of the C interface. */
-#if !defined(YY_@_LEX_RETURN) && !defined(YY_@_LEX_PARAM) && !defined(YY_DECL)
-#define YY_@_LEX_HAS_C_LINKAGE
+/* The interface that the definitions section's code may use: the scanner's
+   own file has it before that code, and again through this header, so it
+   is compiled once. */
+#ifndef YY_@_GORM_INTERFACE
+#define YY_@_GORM_INTERFACE
+#include <stdio.h>
+#ifdef __cplusplus
+#include <iosfwd>
 #endif
-#if defined(YY_@_GORM_DEBUG) && !defined(YY_@_DEBUG)
-#define YY_@_DEBUG 1
-#endif
-#ifndef YY_@_DEBUG
-#define YY_@_DEBUG 0
-#endif
-#ifndef YY_@_DEBUG_INIT
-#define YY_@_DEBUG_INIT 1
-#endif
-#ifndef YY_@_LEX_RETURN
-#define YY_@_LEX_RETURN int
-#endif
-#ifndef YY_@_LEX_PARAM
-#define YY_@_LEX_PARAM void
-#endif
+#define YY_GORM_DEFAULT_NAME_lex 1
 
 /* A global name of this scanner: the word after "yy" or after the name. */
 #ifdef YY_GORM_DEFAULT_NAME_@
@@ -89,15 +81,10 @@ typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
 #endif
 
 #ifndef YY_@_CLASS
-
-#ifndef YY_@_LEX
-#define YY_@_LEX YY_@_GLOBAL(lex)
-#endif
-
-/* The C interface has C linkage, so that C and C++ translation units use
-   a scanner compiled in either language (a scanning routine with its own
-   type or YY_DECL keeps the linkage of the language). */
-#ifdef __cplusplus
+/* Compiled as C++, the interface has C++ linkage, like a program's own
+   declarations of it; %define EXTERN_C gives it C linkage, so that C and
+   C++ translation units share a scanner compiled in either language. */
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
 extern "C" {
 #endif
 
@@ -114,11 +101,6 @@ extern int YY_@_GLOBAL(lex_debug);
    every match, input() and unput() keep it, else it is the program's. */
 extern int YY_@_GLOBAL(lineno);
 
-/* The scanning routine: the next token, 0 at the end of the input. */
-#ifdef YY_@_LEX_HAS_C_LINKAGE
-YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
-#endif
-
 /* Starts reading a new input in the current buffer. */
 void YY_@_GLOBAL(restart)(FILE *input_file);
 /* Buffers: from a stream, read in pieces; from a copy of memory. */
@@ -130,9 +112,14 @@ void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
 void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
 /* Frees the current buffer and returns the scanner to its first state. */
 int YY_@_GLOBAL(lex_destroy)(void);
-/* input(), unput(c) and yyless(n) of the actions. */
+/* input(), unput(c) and yyless(n) of the actions (%option noinput and
+   nounput leave the first two out). */
+#ifndef YY_@_GORM_NO_INPUT
 int YY_@_GLOBAL(input)(void);
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
 void YY_@_GLOBAL(unput)(int c);
+#endif
 void YY_@_GLOBAL(less)(int n);
 /* The buffer stack: a push makes the buffer current and keeps the one it
    replaces; a pop deletes the current buffer and goes back to the one
@@ -150,6 +137,11 @@ void YY_@_GLOBAL(set_in)(FILE *file);
 void YY_@_GLOBAL(set_out)(FILE *file);
 void YY_@_GLOBAL(set_lineno)(int line);
 void YY_@_GLOBAL(set_debug)(int flag);
+/* The scanner's memory comes and goes through these (%option noyyalloc,
+   noyyrealloc, noyyfree: the program defines them). */
+void *YY_@_GLOBAL(alloc)(size_t size);
+void *YY_@_GLOBAL(realloc)(void *pointer, size_t size);
+void YY_@_GLOBAL(free)(void *pointer);
 /* At the end of each input, when the program defines it: nonzero ends the
    scan, 0 goes on with the input yywrap() chose. The scanner's own file
    refers to it weakly where the toolchain can (ELF with gcc or clang), so
@@ -169,22 +161,55 @@ int YY_@_GLOBAL(wrap)(void);
 void YY_@_GLOBAL(echo)(const char *text, int size);
 #endif
 
-#ifdef __cplusplus
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
 }
-#endif
-
-#ifndef YY_@_LEX_HAS_C_LINKAGE
-#ifdef YY_DECL
-YY_DECL;
-#else
-YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
-#endif
 #endif
 
 #ifdef __cplusplus
 /* C++ streams as input. */
 void YY_@_GLOBAL(restart)(std::istream &input_stream);
 YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
+#endif
+#endif /* the C interface */
+#endif /* YY_@_GORM_INTERFACE */
+%% end of header section 2: the scanning routine and the class follow
+
+/* The defaults of the %define words. With %define EXTERN_C, a scanning
+   routine of the default type has C linkage like the rest of the C
+   interface (one with its own type or YY_DECL keeps the linkage of the
+   language). */
+#if !defined(YY_@_LEX_RETURN) && !defined(YY_@_LEX_PARAM) && !defined(YY_DECL)
+#define YY_@_LEX_HAS_C_LINKAGE
+#endif
+#if defined(YY_@_GORM_DEBUG) && !defined(YY_@_DEBUG)
+#define YY_@_DEBUG 1
+#endif
+#ifndef YY_@_DEBUG
+#define YY_@_DEBUG 0
+#endif
+#ifndef YY_@_DEBUG_INIT
+#define YY_@_DEBUG_INIT 1
+#endif
+#ifndef YY_@_LEX_RETURN
+#define YY_@_LEX_RETURN int
+#endif
+#ifndef YY_@_LEX_PARAM
+#define YY_@_LEX_PARAM void
+#endif
+
+#ifndef YY_@_CLASS
+
+#ifndef YY_@_LEX
+#define YY_@_LEX YY_@_GLOBAL(lex)
+#endif
+
+/* The scanning routine: the next token, 0 at the end of the input. */
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C) && defined(YY_@_LEX_HAS_C_LINKAGE)
+extern "C" YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
+#elif defined(YY_DECL)
+YY_DECL;
+#else
+YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
 #endif
 
 #else /* the scanner class */
@@ -245,7 +270,9 @@ public:
     void yy_delete_buffer(YY_@_BUFFER_STATE buffer);
     void yy_flush_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_current_buffer_state() const { return yy_current_buffer; }
+#ifndef YY_@_GORM_NO_INPUT
     int yyinput();
+#endif
     void yyunput(int c);
     void yyless(int n);
     void yypush_buffer_state(YY_@_BUFFER_STATE buffer);
@@ -257,6 +284,10 @@ public:
     /* yy_set_bol() and yy_set_interactive() of the actions. */
     void yy_set_line_start(int at_bol);
     void yy_set_buffer_interactive(int is_interactive);
+    /* The object's memory (%option noyyalloc ...: the program's). */
+    void *yyalloc(size_t size);
+    void *yyrealloc(void *pointer, size_t size);
+    void yyfree(void *pointer);
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
     void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
@@ -315,6 +346,6 @@ public:
 };
 
 #endif /* the scanner class */
-%% end of header section 2
-/* end of the scanner interface */
 %% end of header section 3
+/* end of the scanner interface */
+%% end of header section 4
