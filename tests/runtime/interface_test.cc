@@ -125,6 +125,8 @@ std::vector<Input> random_line_inputs() {
 TEST(Interface, LinenoCountsTheNewlinesConsumed) {
   std::string spec = std::string(kLineCheckHead) + kLineCheckTail;
   check_group(group(spec, kAllTables, random_line_inputs()));
+  // yytext an array of its own: yyless gives the text back through unput
+  check_group(group("%array\n" + spec, {"", "-F"}, random_line_inputs()));
 }
 
 TEST(Interface, LinenoCountsTheNewlinesConsumedWithReject) {
