@@ -406,9 +406,14 @@ TEST(Interface, TheInterfaceOfAScannerClass) {
 <P,INITIAL>[a-z]+\n?	{ yyless( 1 ); printf( "%s:%d ", yytext, yylineno ); }
 <P,INITIAL>.|\n	;
 %%
+struct Wrapped : lex
+{
+	int yywrap() { printf( "[wrap]" ); return 1; }
+};
+
 int main(void)
 {
-	lex s;
+	Wrapped s;
 
 	s.yy_set_interactive( 0 );
 	while ( s.yylex() )
@@ -418,9 +423,14 @@ int main(void)
 }
 )SPEC";
   Group g = group(spec, {"", "-f"},
-                  {from_file("nested", "ab (c\nd\n) y\n", "a:1 b:1 (0c:1 d:2 )0y:3 |4\n")});
+                  {from_file("nested", "ab (c\nd\n) y\n", "a:1 b:1 (0c:1 d:2 )0y:3 [wrap]|4\n")});
   g.as_c = false;
   check_group(g);
+  // noyywrap: the member is not called
+  Group off = group(std::string("%option noyywrap\n") + spec, {""},
+                    {from_file("one line", "q\n", "q:1 |2\n")});
+  off.as_c = false;
+  check_group(off);
 }
 
 }  // namespace
