@@ -101,17 +101,17 @@ int main(void)
 }
 )SPEC";
 
-// Inputs over the checker's alphabet, from a fixed seed, and what the
-// checker prints for them.
+// Inputs over the checker's alphabet (NUL bytes too), from a fixed seed, and
+// what the checker prints for them.
 std::vector<Input> random_line_inputs() {
-  const char alphabet[] = "aab\n\nmxyzz ";
+  const std::string alphabet("aab\n\nmxyzz \0", 12);
   unsigned state = 12345;
   std::vector<Input> inputs;
   for (size_t size : {0u, 1u, 300u, 5000u, 40000u}) {
     std::string text;
     for (size_t i = 0; i < size; ++i) {
       state = state * 1103515245u + 12345u;
-      text += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+      text += alphabet[(state >> 16) % alphabet.size()];
     }
     std::string expected = "lines " + std::to_string(1 + std::count(text.begin(), text.end(), '\n')) + "\n";
     inputs.push_back(from_file("random text", text, expected));
