@@ -188,6 +188,11 @@ TEST(OptionLines, BadFormsFailTheRun) {
        "%option noprefix noarray\n",
        {},
        at(1, "unrecognized %option: noprefix") + at(1, "unrecognized %option: noarray")},
+      {"blanks around the equals sign",
+       "%option prefix = \"calc\"\n",
+       {},
+       at(1, "%option prefix needs a value") + at(1, "unrecognized %option: =") +
+           at(1, "unrecognized %option: \"calc\"")},
       {"value missing",
        "%option prefix= outfile\n",
        {},
