@@ -38,6 +38,9 @@
                       yywrap is a virtual member returning 1)
    DEBUG              nonzero: compile the rule trace (-d sets it)
    DEBUG_INIT         the trace flag's first value (default: 1)
+   EXTERN_C           when defined, the C interface has C linkage in C++ too,
+                      for programs that mix C and C++ translation units
+                      (default: the linkage of the language compiled)
 
    With the scanner name "lex" the C interface has the usual names: yylex,
    yytext, yyleng, yyin, yyout, yywrap, yyrestart, yy_create_buffer, and so
@@ -50,11 +53,136 @@
 #ifdef __cplusplus
 #include <iosfwd>
 #endif
-#define YY_GORM_DEFAULT_NAME_lex 1
 %% end of header section 1: the %define lines follow
 
-/* The defaults of the %define words. A scanning routine of the default
-   type has C linkage like the rest of the C interface. */
+/* The interface that the definitions section's code may use: the scanner's
+   own file has it before that code, and again through this header, so it
+   is compiled once. */
+#ifndef YY_@_GORM_INTERFACE
+#define YY_@_GORM_INTERFACE
+#include <stdio.h>
+#ifdef __cplusplus
+#include <iosfwd>
+#endif
+#define YY_GORM_DEFAULT_NAME_lex 1
+
+/* A global name of this scanner: the word after "yy" or after the name. */
+#ifdef YY_GORM_DEFAULT_NAME_@
+#define YY_@_GLOBAL(word) yy##word
+#else
+#define YY_@_GLOBAL(word) @##word
+#endif
+
+/* An input buffer; its record is private to the scanner. */
+struct yy_@_buffer_state;
+typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
+#if defined(YY_GORM_DEFAULT_NAME_@) && !defined(YY_BUFFER_STATE)
+#define YY_BUFFER_STATE YY_@_BUFFER_STATE
+#endif
+
+#ifndef YY_@_CLASS
+/* Compiled as C++, the interface has C++ linkage, like a program's own
+   declarations of it; %define EXTERN_C gives it C linkage, so that C and
+   C++ translation units share a scanner compiled in either language. */
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
+extern "C" {
+#endif
+
+/* The text of the current token (terminated by a NUL) and its length;
+   %array makes the text an array of YYLMAX characters. */
+#ifdef YY_@_GORM_TEXT_ARRAY
+extern char YY_@_GLOBAL(text)[];
+#else
+extern char *YY_@_GLOBAL(text);
+#endif
+extern int YY_@_GLOBAL(leng);
+/* The input of new buffers (standard input if not set) and the output of
+   ECHO (standard output if not set). */
+extern FILE *YY_@_GLOBAL(in);
+extern FILE *YY_@_GLOBAL(out);
+/* Nonzero while the rule trace (-d) writes to standard error. */
+extern int YY_@_GLOBAL(lex_debug);
+/* The input line the scanner is at, 1 at the start: with %option yylineno
+   every match, input() and unput() keep it, else it is the program's. */
+extern int YY_@_GLOBAL(lineno);
+
+/* Starts reading a new input in the current buffer. */
+void YY_@_GLOBAL(restart)(FILE *input_file);
+/* Buffers: from a stream, read in pieces; from a copy of memory. */
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(FILE *file, int size);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_string)(const char *text);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_bytes)(const char *bytes, int size);
+void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
+/* Frees the current buffer and returns the scanner to its first state. */
+int YY_@_GLOBAL(lex_destroy)(void);
+/* input(), unput(c) and yyless(n) of the actions (%option noinput and
+   nounput leave the first two out). */
+#ifndef YY_@_GORM_NO_INPUT
+int YY_@_GLOBAL(input)(void);
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
+void YY_@_GLOBAL(unput)(int c);
+#endif
+void YY_@_GLOBAL(less)(int n);
+/* The buffer stack: a push makes the buffer current and keeps the one it
+   replaces; a pop deletes the current buffer and goes back to the one
+   below (the current buffer is null when none is left). */
+void YY_@_GLOBAL(push_buffer_state)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(pop_buffer_state)(void);
+/* The variables above through routines. */
+char *YY_@_GLOBAL(get_text)(void);
+int YY_@_GLOBAL(get_leng)(void);
+FILE *YY_@_GLOBAL(get_in)(void);
+FILE *YY_@_GLOBAL(get_out)(void);
+int YY_@_GLOBAL(get_lineno)(void);
+int YY_@_GLOBAL(get_debug)(void);
+void YY_@_GLOBAL(set_in)(FILE *file);
+void YY_@_GLOBAL(set_out)(FILE *file);
+void YY_@_GLOBAL(set_lineno)(int line);
+void YY_@_GLOBAL(set_debug)(int flag);
+/* The scanner's memory comes and goes through these (%option noyyalloc,
+   noyyrealloc, noyyfree: the program defines them). */
+void *YY_@_GLOBAL(alloc)(size_t size);
+void *YY_@_GLOBAL(realloc)(void *pointer, size_t size);
+void YY_@_GLOBAL(free)(void *pointer);
+/* At the end of each input, when the program defines it: nonzero ends the
+   scan, 0 goes on with the input yywrap() chose. The scanner's own file
+   refers to it weakly where the toolchain can (ELF with gcc or clang), so
+   a program without it links; elsewhere it is called only with %define
+   WRAP, which makes the program define it. %option noyywrap: no call. */
+#if defined(YY_@_WRAP)
+int YY_@_GLOBAL(wrap)(void);
+#elif !defined(YY_@_GORM_NO_WRAP)
+#if defined(YY_@_GORM_SCANNER) && defined(__GNUC__) && defined(__ELF__)
+#define YY_@_WEAK_WRAP
+int YY_@_GLOBAL(wrap)(void) __attribute__((weak));
+#else
+int YY_@_GLOBAL(wrap)(void);
+#endif
+#endif
+#ifdef YY_@_OUTPUT_CODE
+void YY_@_GLOBAL(echo)(const char *text, int size);
+#endif
+
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
+}
+#endif
+
+#ifdef __cplusplus
+/* C++ streams as input. */
+void YY_@_GLOBAL(restart)(std::istream &input_stream);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
+#endif
+#endif /* the C interface */
+#endif /* YY_@_GORM_INTERFACE */
+%% end of header section 2: the scanning routine and the class follow
+
+/* The defaults of the %define words. With %define EXTERN_C, a scanning
+   routine of the default type has C linkage like the rest of the C
+   interface (one with its own type or YY_DECL keeps the linkage of the
+   language). */
 #if !defined(YY_@_LEX_RETURN) && !defined(YY_@_LEX_PARAM) && !defined(YY_DECL)
 #define YY_@_LEX_HAS_C_LINKAGE
 #endif
@@ -74,86 +202,19 @@
 #define YY_@_LEX_PARAM void
 #endif
 
-/* A global name of this scanner: the word after "yy" or after the name. */
-#ifdef YY_GORM_DEFAULT_NAME_@
-#define YY_@_GLOBAL(word) yy##word
-#else
-#define YY_@_GLOBAL(word) @##word
-#endif
-
-/* An input buffer; its record is private to the scanner. */
-struct yy_@_buffer_state;
-typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
-#if defined(YY_GORM_DEFAULT_NAME_@) && !defined(YY_BUFFER_STATE)
-#define YY_BUFFER_STATE YY_@_BUFFER_STATE
-#endif
-
 #ifndef YY_@_CLASS
 
 #ifndef YY_@_LEX
 #define YY_@_LEX YY_@_GLOBAL(lex)
 #endif
 
-/* The C interface has C linkage, so that C and C++ translation units use
-   a scanner compiled in either language (a scanning routine with its own
-   type or YY_DECL keeps the linkage of the language). */
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-/* The text of the current token (terminated by a NUL) and its length. */
-extern char *YY_@_GLOBAL(text);
-extern int YY_@_GLOBAL(leng);
-/* The input of new buffers (standard input if not set) and the output of
-   ECHO (standard output if not set). */
-extern FILE *YY_@_GLOBAL(in);
-extern FILE *YY_@_GLOBAL(out);
-/* Nonzero while the rule trace (-d) writes to standard error. */
-extern int YY_@_GLOBAL(lex_debug);
-
 /* The scanning routine: the next token, 0 at the end of the input. */
-#ifdef YY_@_LEX_HAS_C_LINKAGE
-YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
-#endif
-
-/* Starts reading a new input in the current buffer. */
-void YY_@_GLOBAL(restart)(FILE *input_file);
-/* Buffers: from a stream, read in pieces; from a copy of memory. */
-YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(FILE *file, int size);
-YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_string)(const char *text);
-YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_bytes)(const char *bytes, int size);
-void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer);
-void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
-void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
-/* Frees the current buffer and returns the scanner to its first state. */
-int YY_@_GLOBAL(lex_destroy)(void);
-/* input(), unput(c) and yyless(n) of the actions. */
-int YY_@_GLOBAL(input)(void);
-void YY_@_GLOBAL(unput)(int c);
-void YY_@_GLOBAL(less)(int n);
-#ifdef YY_@_WRAP
-int YY_@_GLOBAL(wrap)(void);
-#endif
-#ifdef YY_@_OUTPUT_CODE
-void YY_@_GLOBAL(echo)(const char *text, int size);
-#endif
-
-#ifdef __cplusplus
-}
-#endif
-
-#ifndef YY_@_LEX_HAS_C_LINKAGE
-#ifdef YY_DECL
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C) && defined(YY_@_LEX_HAS_C_LINKAGE)
+extern "C" YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
+#elif defined(YY_DECL)
 YY_DECL;
 #else
 YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
-#endif
-#endif
-
-#ifdef __cplusplus
-/* C++ streams as input. */
-void YY_@_GLOBAL(restart)(std::istream &input_stream);
-YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
 #endif
 
 #else /* the scanner class */
@@ -202,6 +263,7 @@ public:
     FILE *yyin;         /* input of new buffers (standard input if 0) */
     FILE *yyout;        /* output of ECHO (standard output if 0) */
     int yylex_debug;    /* nonzero: the rule trace (-d) is written */
+    int yylineno;       /* the input line (counted with %option yylineno) */
 
     void yyrestart(FILE *input_file);
     void yyrestart(std::istream &input_stream);
@@ -213,9 +275,24 @@ public:
     void yy_delete_buffer(YY_@_BUFFER_STATE buffer);
     void yy_flush_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_current_buffer_state() const { return yy_current_buffer; }
+#ifndef YY_@_GORM_NO_INPUT
     int yyinput();
+#endif
     void yyunput(int c);
     void yyless(int n);
+    void yypush_buffer_state(YY_@_BUFFER_STATE buffer);
+    void yypop_buffer_state();
+    /* The start-condition stack (%option stack). */
+    void yy_push_state(int new_state);
+    void yy_pop_state();
+    int yy_top_state();
+    /* yy_set_bol() and yy_set_interactive() of the actions. */
+    void yy_set_line_start(int at_bol);
+    void yy_set_buffer_interactive(int is_interactive);
+    /* The object's memory (%option noyyalloc ...: the program's). */
+    void *yyalloc(size_t size);
+    void *yyrealloc(void *pointer, size_t size);
+    void yyfree(void *pointer);
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
     void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
@@ -247,6 +324,12 @@ protected:
     YY_@_BUFFER_STATE yy_current_buffer;
     char *yy_text_copy;
     int yy_text_copy_size;
+    YY_@_BUFFER_STATE *yy_buffer_stack;
+    int yy_buffer_stack_depth;
+    int yy_buffer_stack_size;
+    int *yy_start_stack;
+    int yy_start_stack_depth;
+    int yy_start_stack_size;
 
 private:
     void yy_initialize();
@@ -257,6 +340,7 @@ private:
     void yy_init_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_new_buffer(int size);
     void yy_detach_text();
+    int yy_ensure_buffer();
     template <class yy_state_t> yy_state_t yy_get_previous_state();
     template <class yy_state_t> yy_state_t yy_try_NUL_trans(yy_state_t yy_current_state);
     YY_@_CLASS_NAME(const YY_@_CLASS_NAME &);
@@ -267,6 +351,6 @@ public:
 };
 
 #endif /* the scanner class */
-%% end of header section 2
-/* end of the scanner interface */
 %% end of header section 3
+/* end of the scanner interface */
+%% end of header section 4
