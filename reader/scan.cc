@@ -571,7 +571,11 @@ bool read_option_word(ReadContext& ctx, OptionText& text) {
     if (word != nullptr && !word->negatable) word = nullptr;
   }
   if (word == nullptr) {
-    option_error(ctx, "unrecognized %%option: %s", name);
+    // a word without a name ("=x", as in "prefix = x") is shown as written
+    std::string shown = name.empty() ? std::string(reinterpret_cast<const char*>(start),
+                                                   static_cast<size_t>(text.at - start))
+                                     : name;
+    option_error(ctx, "unrecognized %%option: %s", shown);
     return true;
   }
   if (option_word_fits(ctx, *word, name, has_value, value))
