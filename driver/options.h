@@ -16,20 +16,20 @@
 // was not given (texts point into the words given to parse_command_line,
 // which the caller keeps for the whole run, or into the storage members).
 struct CommandLine {
-  int opt_full_table = 0;                      // -f: full transition table
-  int opt_fast_table = 0;                      // -F: fast table of transition records
-  int opt_equiv_classes = 1;                   // equivalence classes
-  int opt_meta_equiv_classes = 1;              // meta-equivalence classes
-  int opt_interactive = 0;                     // -I
-  int opt_case_insensitive = 0;                // -i
-  int opt_trace = 0;                           // -T: dumps and token trace on the message stream
-  int opt_backtrack_report = 0;                // -b: write lex.backtrack
-  int opt_performance_report = 0;              // -p
-  int opt_suppress_default_echo = 0;           // -s
-  int opt_statistics = 0;                      // -v
-  int opt_line_directives = 1;                 // cleared by -L
-  int opt_debug_scanner = 0;                   // -d
-  int opt_to_stdout = 0;                       // -t
+  int opt_full_table = 0;             // -f: full transition table
+  int opt_fast_table = 0;             // -F: fast table of transition records
+  int opt_equiv_classes = 1;          // equivalence classes
+  int opt_meta_equiv_classes = 1;     // meta-equivalence classes
+  int opt_interactive = 0;            // -I
+  int opt_case_insensitive = 0;       // -i
+  int opt_trace = 0;                  // -T: dumps and token trace on the message stream
+  int opt_backtrack_report = 0;       // -b: write lex.backtrack
+  int opt_performance_report = 0;     // -p
+  int opt_suppress_default_echo = 0;  // -s
+  int opt_statistics = 0;             // -v
+  int opt_line_directives = 1;        // cleared by -L
+  int opt_debug_scanner = 0;          // -d
+  int opt_to_stdout = 0;              // -t
   // Runtime choices that only %option lines make (no command-line flag).
   int opt_yylineno = 0;      // yylineno counts the input's lines
   int opt_stack = 0;         // the start-condition stack (yy_push_state ...)
@@ -67,6 +67,28 @@ extern const char* const VERSION_TEXT;                  // the version the usage
 extern const char* const DEFAULT_SKELETON_PATH;         // code skeleton without -S
 extern const char* const DEFAULT_HEADER_SKELETON_PATH;  // header skeleton without -H
 
+// What the %option lines of the specification set, recorded by the reader
+// in the order of the lines and merged into the command line's switches once,
+// at the end of the definitions section (apply_specification_options).
+struct SpecificationOptions {
+  struct SwitchSetting {
+    int CommandLine::*field;  // the switch
+    int value;                // what the option gives it
+  };
+  std::vector<SwitchSetting> switches;  // a later setting of a switch replaces an earlier one
+  int code_file_given = 0;              // outfile=: code_file
+  std::string code_file;
+  int header_file_given = 0;  // header-file=: header_file
+  std::string header_file;
+  // Macros the options stand for (%define words), in order; a later one of a
+  // word replaces an earlier one.
+  struct Macro {
+    std::string word;
+    std::string value;
+  };
+  std::vector<Macro> macros;
+};
+
 // What the specification forces, recorded by the reader.
 struct SpecificationFacts {
   int yymore_directive = 0;  // %used/%unused yymore: 1 declared used, 2 declared unused, 0 silent
@@ -76,6 +98,7 @@ struct SpecificationFacts {
   int has_variable_trailing_context = 0;  // a rule has variable trailing context
   int beginning_of_line_used = 0;         // a rule is anchored with "^"
   int translation_table_given = 0;        // a %t table defines the classes
+  SpecificationOptions options;           // the %option lines
 };
 
 // The switches every stage after the reader reads: the command line with the
@@ -102,6 +125,13 @@ CommandLine parse_command_line(const std::vector<std::string>& words, const Diag
 // report is thrown (the -v report of such a run shows them).
 void parse_command_line_into(CommandLine& command_line, const std::vector<std::string>& words,
                              const Diagnostics& diag);
+
+// Merges what the specification's %option lines set into `command_line`: a
+// switch or file name the command line gave keeps its value, every other one
+// takes the specification's; the texts then point into `options`, which must
+// live as long as the result. The merged switches get the command line's
+// conflict checks (a report is thrown as for the words).
+void apply_specification_options(CommandLine& command_line, const SpecificationOptions& options);
 
 // Folds the facts into the command line's switches; writes the -p remarks and
 // refuses REJECT or variable trailing context with -f and -F.

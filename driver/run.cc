@@ -226,6 +226,9 @@ void read_specification(Run& run) {
   hold_code_file(outputs);
   emit_line_directive(outputs.code_file, command_line, run.reader.position);
   ReadContext context = run.read_context();
+  run.reader.options_read = [&run] {
+    apply_specification_options(run.command_line, run.facts.options);
+  };
   run.reader.definitions_read = [&run] { start_code_file(run); };
   int parsed = parse_specification(context);
   // Section 1 that ends with the input has no "%%": a syntax error was

@@ -185,6 +185,10 @@ struct Reader {
   // scanner name fixed: the driver starts the code file there (note [Code
   // file start] in driver/run.cc). Empty in reader tests without a driver.
   std::function<void()> definitions_read;
+  // Called right before that, while the scanner name may still be open: the
+  // driver merges the %option settings into the run's switches there (note
+  // [Two layers of options] in driver/options.cc). Empty in reader tests.
+  std::function<void()> options_read;
 };
 
 // What reading a specification touches: the reader's own stores, the
@@ -200,6 +204,35 @@ struct ReadContext {
   const OutputFiles& outputs;
   const Diagnostics& diag;
 };
+
+// The %option vocabulary (reader/option_words.cc): one row per word.
+enum class OptionKind {
+  SWITCH,       // sets `field` to `value`; its "no" form, where allowed, to the other value
+  DIRECTIVE,    // a used (1) or unused (2) directive of `directive`; "no" declares it unused
+  MACRO,        // stands for the %define of `macro_word` as `macro_value`
+  PREFIX,       // ="name": the scanner name, as %name
+  CODE_FILE,    // ="path": the code file, as -o
+  HEADER_FILE,  // ="path": a separate header file, as -h
+  CLASS_NAME,   // ="Name": the scanner class and its name (%define CLASS, CLASS_NAME)
+  NO_EFFECT,    // accepted; gorm already behaves so
+  UNSUPPORTED,  // known, not available: refused as unrecognized
+};
+struct OptionWord {
+  const char* name;
+  OptionKind kind;
+  int negatable;                       // a "no" form exists
+  int CommandLine::*field;             // SWITCH
+  int value;                           // SWITCH: what the word itself gives
+  int SpecificationFacts::*directive;  // DIRECTIVE
+  const char* macro_word;              // MACRO
+  const char* macro_value;             // MACRO
+};
+extern const OptionWord OPTION_WORDS[];
+extern const int OPTION_WORD_COUNT;
+// The row of `name` (exactly as written, without a "no" prefix), or nullptr.
+const OptionWord* find_option_word(const char* name, size_t length);
+// Whether the option takes a ="value".
+bool option_takes_value(const OptionWord& word);
 
 // ------------------------------------------------------------ interface
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "driver/misc.h"
 #include "gormdefs.h"
@@ -396,10 +397,195 @@ int enter_code_block(ReadContext& ctx, const unsigned char* text, int length) {
 }
 int blanks_token(ReadContext&, const unsigned char*, int) { return TOK_BLANKS; }
 
-// The first "%%": the scanner name is settled, the driver starts the code
-// file, and the outputs are framed for the rules section.
+// ---- %option lines; see note [Option lines]
+
+// note [Option lines]
+// "%option" is followed by words separated by blanks: a name, "no" and a
+// name (the negation, where the row allows it), or a name, "=" and a value,
+// bare up to the next blank or in double quotes (taken as written, without
+// escapes; the quote must close on the line). Each word is looked up in the
+// vocabulary (reader/option_words.cc) and what it sets is recorded in
+// SpecificationOptions (the driver merges it at the end of the definitions
+// section) or, for a used/unused directive, in the facts at once; the prefix
+// fixes the scanner name where it stands, as %name does. A bad word is
+// reported with the line and the rest of the line is still read.
+
+struct OptionText {
+  const unsigned char* at;
+  const unsigned char* end;
+};
+
+bool is_option_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\r'; }
+
+// A located message made of `format` with the texts of its "%s" items; the
+// texts come from the specification and are never read as a format.
+void option_error(ReadContext& ctx, const char* format, const std::string& text,
+                  const std::string& more = std::string()) {
+  char message[MESSAGE_BUFFER_SIZE];
+  snprintf(message, sizeof message, format, text.c_str(), more.c_str());
+  report_syntax_error(ctx.reader, ctx.diag, message);
+}
+
+bool is_c_name(const std::string& text) {
+  if (text.empty() || is_digit(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text)
+    if (!is_letter(static_cast<unsigned char>(c)) && !is_digit(static_cast<unsigned char>(c)) &&
+        c != '_')
+      return false;
+  return true;
+}
+
+void replace_macro(SpecificationOptions& options, const char* word, const std::string& value) {
+  for (SpecificationOptions::Macro& macro : options.macros)
+    if (macro.word == word) {
+      macro.value = value;
+      return;
+    }
+  options.macros.push_back({word, value});
+}
+
+// What a word of the vocabulary sets; `value` only for those that take one.
+void apply_option(ReadContext& ctx, const OptionWord& word, int negated, const std::string& value) {
+  SpecificationOptions& options = ctx.facts.options;
+  switch (word.kind) {
+    case OptionKind::SWITCH:
+      options.switches.push_back({word.field, negated ? !word.value : word.value});
+      break;
+    case OptionKind::DIRECTIVE: ctx.facts.*word.directive = negated ? 2 : 1; break;
+    case OptionKind::MACRO: replace_macro(options, word.macro_word, word.macro_value); break;
+    case OptionKind::PREFIX: settle_scanner_name(ctx, value.c_str()); break;
+    case OptionKind::CODE_FILE:
+      options.code_file = value;
+      options.code_file_given = 1;
+      break;
+    case OptionKind::HEADER_FILE:
+      options.header_file = value;
+      options.header_file_given = 1;
+      break;
+    case OptionKind::CLASS_NAME:
+      replace_macro(options, "CLASS", "1");
+      replace_macro(options, "CLASS_NAME", value);
+      break;
+    case OptionKind::NO_EFFECT:
+    case OptionKind::UNSUPPORTED: break;
+  }
+}
+
+// The value after "=", bare or quoted; false when its quote does not close.
+bool read_option_value(OptionText& text, std::string& value) {
+  if (text.at < text.end && *text.at == '"') {
+    const unsigned char* close = text.at + 1;
+    while (close < text.end && *close != '"') ++close;
+    if (close == text.end) return false;
+    value.assign(reinterpret_cast<const char*>(text.at + 1),
+                 static_cast<size_t>(close - text.at - 1));
+    text.at = close + 1;
+    return true;
+  }
+  const unsigned char* start = text.at;
+  while (text.at < text.end && !is_option_blank(*text.at)) ++text.at;
+  value.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(text.at - start));
+  return true;
+}
+
+// Checks a word against its row; reports and returns false when it is bad.
+bool option_word_fits(ReadContext& ctx, const OptionWord& word, const std::string& name,
+                      bool has_value, const std::string& value) {
+  if (word.kind == OptionKind::UNSUPPORTED) {
+    option_error(ctx, "unrecognized %%option: %s", name);
+    return false;
+  }
+  if (!option_takes_value(word)) {
+    if (has_value) option_error(ctx, "%%option %s takes no value", name);
+    return !has_value;
+  }
+  if (value.empty()) {
+    option_error(ctx, "%%option %s needs a value", name);
+    return false;
+  }
+  if (value.find('\0') != std::string::npos) {
+    option_error(ctx, "%%option %s: NUL character in the value", name);
+    return false;
+  }
+  bool is_name = word.kind == OptionKind::PREFIX || word.kind == OptionKind::CLASS_NAME;
+  if (is_name && !is_c_name(value)) {
+    option_error(ctx, "%%option %s: not a name: %s", name, value);
+    return false;
+  }
+  return true;
+}
+
+// One word of the line, from text.at on; false when the rest of the line
+// cannot be read (an unclosed quote).
+bool read_option_word(ReadContext& ctx, OptionText& text) {
+  const unsigned char* start = text.at;
+  while (text.at < text.end && !is_option_blank(*text.at) && *text.at != '=') ++text.at;
+  std::string name(reinterpret_cast<const char*>(start), static_cast<size_t>(text.at - start));
+  bool has_value = text.at < text.end && *text.at == '=';
+  std::string value;
+  if (has_value) {
+    ++text.at;
+    if (!read_option_value(text, value)) {
+      option_error(ctx, "unterminated value of %%option %s", name);
+      return false;
+    }
+  }
+  const OptionWord* word = find_option_word(name.data(), name.size());
+  int negated = 0;
+  if (word == nullptr && name.compare(0, 2, "no") == 0) {
+    word = find_option_word(name.data() + 2, name.size() - 2);
+    negated = 1;
+    if (word != nullptr && !word->negatable) word = nullptr;
+  }
+  if (word == nullptr) {
+    option_error(ctx, "unrecognized %%option: %s", name);
+    return true;
+  }
+  if (option_word_fits(ctx, *word, name, has_value, value))
+    apply_option(ctx, *word, negated, value);
+  return true;
+}
+
+int option_line(ReadContext& ctx, const unsigned char* text, int length) {
+  OptionText words{text + 7, text + length};  // after "%option"
+  while (words.end > words.at && (words.end[-1] == '\n' || words.end[-1] == '\r')) --words.end;
+  for (;;) {
+    while (words.at < words.end && is_option_blank(*words.at)) ++words.at;
+    if (words.at == words.end || !read_option_word(ctx, words)) break;
+  }
+  count_line_end(ctx.reader.position, text, length);
+  return NO_TOKEN;
+}
+
+// "%array" and "%pointer": the type of yytext.
+int array_directive(ReadContext& ctx, const unsigned char* text, int length) {
+  int array = fold(text[1]) == 'a';
+  ctx.facts.options.switches.push_back({&CommandLine::opt_yytext_array, array});
+  count_line_end(ctx.reader.position, text, length);
+  return NO_TOKEN;
+}
+
+// The macros that options stand for, written as %define lines would be.
+void write_option_macros_of(ReadContext& ctx) {
+  FILE* header = header_output(ctx.outputs);
+  for (const SpecificationOptions::Macro& macro : ctx.facts.options.macros)
+    fprintf(header, "#define YY_%s_%s %s\n", ctx.skeleton.scanner_name, macro.word.c_str(),
+            macro.value.c_str());
+}
+
+// The first "%%": the %option settings are merged (note [Two layers of
+// options] in driver/options.cc), the scanner name is settled, the driver
+// starts the code file, and the outputs are framed for the rules section. A
+// debugging scanner asked for by an option after the name was fixed gets its
+// define here, still before the header's defaults.
 int end_of_definitions(ReadContext& ctx, const unsigned char*, int) {
+  int name_was_fixed = ctx.skeleton.scanner_name_set_count != 0;
+  int debug_before = ctx.command_line.opt_debug_scanner;
+  if (ctx.reader.options_read) ctx.reader.options_read();
   settle_scanner_name(ctx, nullptr);
+  if (name_was_fixed && !debug_before && ctx.command_line.opt_debug_scanner)
+    fprintf(header_output(ctx.outputs), "#define YY_%s_GORM_DEBUG\n", ctx.skeleton.scanner_name);
+  write_option_macros_of(ctx);
   if (ctx.reader.definitions_read) ctx.reader.definitions_read();
   ctx.reader.position.section_number = 2;
   emit_line_directive(header_output(ctx.outputs), ctx.command_line, ctx.reader.position);
@@ -483,6 +669,15 @@ int m_define_directive(SpecScanner& sc) { return blanks(sc, literal(sc, 0, "%def
 int m_code_open(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%{")); }
 int m_header_open(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%header{")); }
 int m_section_end(SpecScanner& sc) { return rest(sc, literal(sc, 0, "%%")); }
+int m_option(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%option")); }
+// A directive alone on its line (the file may end instead of the line).
+int alone_on_line(SpecScanner& sc, int at) {
+  at = opt_blanks(sc, at);
+  if (at >= 0 && peek(sc, at) < 0 && sc.file_exhausted) return at;
+  return eol(sc, at);
+}
+int m_array(SpecScanner& sc) { return alone_on_line(sc, literal(sc, 0, "%array")); }
+int m_pointer(SpecScanner& sc) { return alone_on_line(sc, literal(sc, 0, "%pointer")); }
 int m_used(SpecScanner& sc) { return literal(sc, 0, "%used"); }
 int m_unused(SpecScanner& sc) { return literal(sc, 0, "%unused"); }
 int m_old_table_size(SpecScanner& sc) {
@@ -511,6 +706,9 @@ const Row DEFINITIONS_ROWS[] = {
     {AT_LINE_START, m_header_open, nullptr, enter_header_block},
     {0, m_blanks, nullptr, blanks_token},
     {AT_LINE_START, m_section_end, nullptr, end_of_definitions},
+    {AT_LINE_START, m_option, nullptr, option_line},
+    {AT_LINE_START, m_array, nullptr, array_directive},
+    {AT_LINE_START, m_pointer, nullptr, array_directive},
     {AT_LINE_START, m_used, nullptr, used_directive},
     {AT_LINE_START, m_unused, nullptr, unused_directive},
     {AT_LINE_START, m_old_table_size, nullptr, count_only},

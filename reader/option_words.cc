@@ -1,0 +1,95 @@
+// The %option vocabulary: one declarative row per word, saying what the word
+// sets (a command-line switch, a used/unused directive, a %define macro, a
+// file or the scanner name). The reader (reader/scan.cc) reads %option lines
+// against it; the message for an unknown word and the documentation come
+// from the same list. Interface: OPTION_WORDS, find_option_word,
+// option_takes_value.
+#include <cstring>
+
+#include "reader/reader.h"
+
+namespace {
+
+constexpr int NEGATABLE = 1;
+
+constexpr OptionWord switch_word(const char* name, int CommandLine::*field, int value,
+                                 int negatable = NEGATABLE) {
+  return {name, OptionKind::SWITCH, negatable, field, value, nullptr, nullptr, nullptr};
+}
+constexpr OptionWord directive_word(const char* name, int SpecificationFacts::*directive) {
+  return {name, OptionKind::DIRECTIVE, NEGATABLE, nullptr, 0, directive, nullptr, nullptr};
+}
+constexpr OptionWord macro_word(const char* name, const char* word, const char* value) {
+  return {name, OptionKind::MACRO, 0, nullptr, 0, nullptr, word, value};
+}
+constexpr OptionWord value_word(const char* name, OptionKind kind) {
+  return {name, kind, 0, nullptr, 0, nullptr, nullptr, nullptr};
+}
+constexpr OptionWord plain_word(const char* name, OptionKind kind, int negatable = 0) {
+  return {name, kind, negatable, nullptr, 0, nullptr, nullptr, nullptr};
+}
+
+}  // namespace
+
+const OptionWord OPTION_WORDS[] = {
+    // The scanner and its files.
+    value_word("prefix", OptionKind::PREFIX),
+    value_word("outfile", OptionKind::CODE_FILE),
+    value_word("header-file", OptionKind::HEADER_FILE),
+    // The table and matcher switches of the command line.
+    switch_word("case-insensitive", &CommandLine::opt_case_insensitive, 1),
+    switch_word("caseless", &CommandLine::opt_case_insensitive, 1),
+    switch_word("case-sensitive", &CommandLine::opt_case_insensitive, 0, 0),
+    switch_word("default", &CommandLine::opt_suppress_default_echo, 0),
+    switch_word("interactive", &CommandLine::opt_interactive, 1),
+    switch_word("batch", &CommandLine::opt_interactive, 0, 0),
+    macro_word("always-interactive", "INTERACTIVE", "1"),
+    macro_word("never-interactive", "INTERACTIVE", "0"),
+    switch_word("debug", &CommandLine::opt_debug_scanner, 1),
+    switch_word("perf-report", &CommandLine::opt_performance_report, 1),
+    switch_word("verbose", &CommandLine::opt_statistics, 1),
+    switch_word("backup", &CommandLine::opt_backtrack_report, 1),
+    switch_word("line", &CommandLine::opt_line_directives, 1),
+    plain_word("8bit", OptionKind::NO_EFFECT),
+    plain_word("warn", OptionKind::NO_EFFECT, NEGATABLE),
+    // What the actions use.
+    directive_word("yymore", &SpecificationFacts::yymore_directive),
+    directive_word("reject", &SpecificationFacts::reject_directive),
+    // The runtime.
+    switch_word("yywrap", &CommandLine::opt_yywrap, 1),
+    switch_word("input", &CommandLine::opt_input, 1),
+    switch_word("unput", &CommandLine::opt_unput, 1),
+    switch_word("yylineno", &CommandLine::opt_yylineno, 1),
+    switch_word("stack", &CommandLine::opt_stack, 1),
+    switch_word("main", &CommandLine::opt_main, 1),
+    switch_word("array", &CommandLine::opt_yytext_array, 1, 0),
+    switch_word("pointer", &CommandLine::opt_yytext_array, 0, 0),
+    switch_word("yyalloc", &CommandLine::opt_yyalloc, 1),
+    switch_word("yyrealloc", &CommandLine::opt_yyrealloc, 1),
+    switch_word("yyfree", &CommandLine::opt_yyfree, 1),
+    // The C++ class interface.
+    macro_word("c++", "CLASS", "1"),
+    value_word("yyclass", OptionKind::CLASS_NAME),
+    // The reentrant interface, not available yet.
+    plain_word("reentrant", OptionKind::UNSUPPORTED),
+    plain_word("bison-bridge", OptionKind::UNSUPPORTED),
+    plain_word("bison-locations", OptionKind::UNSUPPORTED),
+    plain_word("extra-type", OptionKind::UNSUPPORTED),
+};
+const int OPTION_WORD_COUNT = static_cast<int>(sizeof OPTION_WORDS / sizeof OPTION_WORDS[0]);
+
+const OptionWord* find_option_word(const char* name, size_t length) {
+  for (const OptionWord& word : OPTION_WORDS)
+    if (strlen(word.name) == length && memcmp(word.name, name, length) == 0) return &word;
+  return nullptr;
+}
+
+bool option_takes_value(const OptionWord& word) {
+  switch (word.kind) {
+    case OptionKind::PREFIX:
+    case OptionKind::CODE_FILE:
+    case OptionKind::HEADER_FILE:
+    case OptionKind::CLASS_NAME: return true;
+    default: return false;
+  }
+}
