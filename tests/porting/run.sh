@@ -30,6 +30,11 @@ json      | c        | all        | gorm $K -ojson.c json.l                     
 cfg       | c        | all        | gorm $K cfg.l && gorm $K tmpl.l               | ./prog app.ini
 zone      | c        | all        | gorm $K zone.l                                | ./prog < example.zone
 asm       | c        | all        | gorm $K -oasm.c asm.l                         | ./prog main.s extra.s; echo "status $?"
+shade     | c++      | all        | gorm $K -oshade.cc shade.l                    | ./prog < blur.frag
+items     | c++      | all        | gorm $K items.l                               | ./prog < items.dat
+pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | ./prog < filters.txt
+deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c
+tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt
 EOF
 }
 
@@ -83,8 +88,10 @@ build_one() {
     echo "FAIL compile: $(grep -m1 -E 'error|warning' build.log)" >result
     return
   fi
-  if ! (eval "$command") >actual 2>&1; then
-    echo "FAIL run: status $? ($(head -c 200 actual | tr '\n' ' '))" >result
+  (eval "$command") >actual 2>&1
+  local run_status=$?
+  if [ $run_status -ne 0 ]; then
+    echo "FAIL run: status $run_status ($(head -c 200 actual | tr '\n' ' '))" >result
     return
   fi
   if ! diff expected actual >output.diff; then
