@@ -1,7 +1,9 @@
 // The character-class store: every bracketed class, the dot's class and the
 // classes of name definitions, their members kept back to back in one pool.
 // Interface: the CharClassTable store, new_class, add_to_class, negate_class,
-// list_char_set.
+// list_char_set, find_posix_class, posix_class_name, posix_class_ranges.
+#include <cstring>
+
 #include "driver/misc.h"
 #include "machines/machines.h"
 
@@ -61,3 +63,45 @@ void list_char_set(FILE* stream, const int* set) {
   }
   fputc(']', stream);
 }
+
+// note [POSIX classes]
+// The named classes a bracket may hold ("[[:alpha:]_]"), with their members
+// in the "C" locale as ascending ranges of character codes. One row per name;
+// the reader looks names up here, and the unknown-name message and the
+// trace read the same rows.
+namespace {
+
+struct PosixClass {
+  const char* name;
+  int ranges[9];  // lo, hi pairs, ascending, ended by -1
+};
+
+const PosixClass POSIX_CLASSES[] = {
+    {"alpha", {'A', 'Z', 'a', 'z', -1}},
+    {"digit", {'0', '9', -1}},
+    {"alnum", {'0', '9', 'A', 'Z', 'a', 'z', -1}},
+    {"upper", {'A', 'Z', -1}},
+    {"lower", {'a', 'z', -1}},
+    {"space", {'\t', '\r', ' ', ' ', -1}},
+    {"blank", {'\t', '\t', ' ', ' ', -1}},
+    {"punct", {'!', '/', ':', '@', '[', '`', '{', '~', -1}},
+    {"print", {' ', '~', -1}},
+    {"graph", {'!', '~', -1}},
+    {"cntrl", {0, 0x1f, 0x7f, 0x7f, -1}},
+    {"xdigit", {'0', '9', 'A', 'F', 'a', 'f', -1}},
+};
+constexpr int POSIX_CLASS_COUNT = sizeof POSIX_CLASSES / sizeof POSIX_CLASSES[0];
+
+}  // namespace
+
+int find_posix_class(const char* name, int length) {
+  for (int i = 0; i < POSIX_CLASS_COUNT; ++i)
+    if (static_cast<int>(strlen(POSIX_CLASSES[i].name)) == length &&
+        strncmp(POSIX_CLASSES[i].name, name, static_cast<size_t>(length)) == 0)
+      return i + 1;
+  return 0;
+}
+
+const char* posix_class_name(int number) { return POSIX_CLASSES[number - 1].name; }
+
+const int* posix_class_ranges(int number) { return POSIX_CLASSES[number - 1].ranges; }

@@ -102,6 +102,12 @@ int new_class(CharClassTable& classes);
 void add_to_class(CharClassTable& classes, int cls, int ch);
 void negate_class(CharClassTable& classes, int cls);
 void list_char_set(FILE* stream, const int* set);
+// The named classes of a bracket, see note [POSIX classes] in machines/ccl.cc:
+// the number of the class `name` (length characters, no NUL needed), 0 if
+// there is none; its name; its members as ascending lo, hi pairs ended by -1.
+int find_posix_class(const char* name, int length);
+const char* posix_class_name(int number);
+const int* posix_class_ranges(int number);
 
 // ------------------------------------------------------------ machines/ecs.cc
 // The list routines are generic over a pair of link arrays so that the table
@@ -143,6 +149,11 @@ void mark_beginning_as_normal(NfaStore& nfa, int s);
 bool matches_empty(const NfaStore& nfa, int mach);
 // Opens rule rule_count + 1 at specification line `line`; returns its number.
 int start_new_rule(RuleTable& rules, int line);
+// Whether a match of the rule whose states are first .. last can consume a
+// newline; see the routine in machines/nfa.cc for `trail_consumed` and
+// `given_back`.
+bool can_take_newline(const NfaStore& nfa, const CharClassTable& classes, int first, int last,
+                      bool trail_consumed, int given_back);
 void dump_nfa(FILE* out, const NfaStore& nfa, int start);
 
 #endif  // GORM_MACHINES_MACHINES_H

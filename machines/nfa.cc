@@ -4,7 +4,8 @@
 // concat_machines, make_branch, make_alternation, make_optional,
 // make_positive_closure, make_closure, make_repeat, copy_single_machine,
 // dupmachine, add_accepting_rule, mark_beginning_as_normal, matches_empty,
-// start_new_rule, dump_nfa.
+// start_new_rule, can_take_newline, dump_nfa.
+#include <cstring>
 #include <vector>
 
 #include "driver/report.h"
@@ -244,6 +245,26 @@ void add_accepting_rule(NfaStore& nfa, int mach, int number) {
 // character or class states and stopping at states already normal. The walk
 // keeps its own stack, so a long chain of epsilon states cannot exhaust the
 // call stack.
+// A state on a class takes a newline when the class holds one, or, written
+// with a caret, does not. Only the states a match consumes matter: those of a
+// trailing context are given back, unless the text may be empty and keeps
+// the trail's first character; `given_back` is one more such state (the
+// newline of "$"), 0 for none. A state marked normal at the start of a trail
+// still counts, which at worst makes the rule count newlines it never holds.
+bool can_take_newline(const NfaStore& nfa, const CharClassTable& classes, int first, int last,
+                      bool trail_consumed, int given_back) {
+  for (int s = first; s <= last; ++s) {
+    if (s == given_back || (!trail_consumed && nfa.state_kind[s] == STATE_TRAILING)) continue;
+    int sym = nfa.transition_symbol[s];
+    if (sym == '\n') return true;
+    if (sym >= 0) continue;
+    const unsigned char* members = classes.class_pool + classes.class_start[-sym];
+    bool holds = memchr(members, '\n', static_cast<size_t>(classes.class_length[-sym])) != nullptr;
+    if (holds != (classes.class_negated[-sym] != 0)) return true;
+  }
+  return false;
+}
+
 void mark_beginning_as_normal(NfaStore& nfa, int s) {
   if (s == 0) return;
   std::vector<int> pending{s};

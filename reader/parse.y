@@ -30,6 +30,9 @@ static_assert(Y_TOK_BLANKS == TOK_BLANKS, "token code of TOK_BLANKS");
 static_assert(Y_TOK_NAME == TOK_NAME, "token code of TOK_NAME");
 static_assert(Y_TOK_CACHED_CLASS == TOK_CACHED_CLASS, "token code of TOK_CACHED_CLASS");
 static_assert(Y_TOK_EOF_RULE == TOK_EOF_RULE, "token code of TOK_EOF_RULE");
+static_assert(Y_TOK_POSIX_CLASS == TOK_POSIX_CLASS, "token code of TOK_POSIX_CLASS");
+static_assert(Y_TOK_SCOPE_OPEN == TOK_SCOPE_OPEN, "token code of TOK_SCOPE_OPEN");
+static_assert(Y_TOK_SCOPE_CLOSE == TOK_SCOPE_CLOSE, "token code of TOK_SCOPE_CLOSE");
 
 namespace {
 
@@ -105,6 +108,12 @@ int refine_ecs_for_char(ReadContext& ctx, int c) {
 
 // A condition listed twice in one prefix is kept once, so the list never holds
 // more entries than there are conditions.
+void add_condition(StartConditionTable& conditions, int n) {
+  for (int i = 1; i <= conditions.rule_condition_count; ++i)
+    if (conditions.rule_conditions[i] == n) return;
+  conditions.rule_conditions[++conditions.rule_condition_count] = n;
+}
+
 void add_rule_condition(ReadContext& ctx) {
   const char* name = ctx.reader.scanner.token_name_text;
   int n = find_start_condition(ctx.reader.symbols, name);
@@ -114,10 +123,71 @@ void add_rule_condition(ReadContext& ctx) {
     ctx.reader.syntax_error_seen = 1;
     return;
   }
+  add_condition(ctx.reader.conditions, n);
+}
+
+// "*": every condition, inclusive and exclusive.
+void add_every_condition(ReadContext& ctx) {
   StartConditionTable& conditions = ctx.reader.conditions;
-  for (int i = 1; i <= conditions.rule_condition_count; ++i)
-    if (conditions.rule_conditions[i] == n) return;
-  conditions.rule_conditions[++conditions.rule_condition_count] = n;
+  for (int c = 1; c <= conditions.condition_count; ++c) add_condition(conditions, c);
+}
+
+// A rule's list starts with the conditions of the scopes it stands in; see
+// note [Condition scopes] in reader/scan_rules.cc.
+void begin_condition_list(ReadContext& ctx) {
+  StartConditionTable& conditions = ctx.reader.conditions;
+  conditions.rule_condition_count = 0;
+  const GrammarState& grammar = ctx.reader.grammar;
+  if (grammar.scope_conditions.empty()) return;
+  for (int c : grammar.scope_conditions.back()) add_condition(conditions, c);
+}
+
+bool in_scope(const ReadContext& ctx) { return !ctx.reader.grammar.scope_conditions.empty(); }
+
+// A located message at `line`, which the reader may have read past.
+void syntax_error_at(ReadContext& ctx, int line, const char* message) {
+  SpecPosition at = ctx.reader.position;
+  at.input_line_number = line;
+  report_located(ctx.diag, at, message);
+  ctx.reader.syntax_error_seen = 1;
+}
+
+// A scope's line is read where a rule may begin, so the grammar has opened a
+// rule for it (it does so before it reads the line's first token); the rule
+// is taken back.
+void take_back_rule(ReadContext& ctx) {
+  RuleTable& rules = ctx.machines.rules;
+  --rules.rule_count;
+  ctx.machines.nfa.current_rule = rules.rule_count;
+}
+
+void open_scope(ReadContext& ctx, int line) {
+  take_back_rule(ctx);
+  const StartConditionTable& conditions = ctx.reader.conditions;
+  GrammarState& grammar = ctx.reader.grammar;
+  grammar.scope_conditions.emplace_back(conditions.rule_conditions + 1,
+                                        conditions.rule_conditions + 1 +
+                                            conditions.rule_condition_count);
+  grammar.scope_lines.push_back(line);
+}
+
+void close_scope(ReadContext& ctx, int line) {
+  take_back_rule(ctx);
+  GrammarState& grammar = ctx.reader.grammar;
+  if (grammar.scope_conditions.empty()) {
+    syntax_error_at(ctx, line, "'}' closes no start condition scope");
+    return;
+  }
+  grammar.scope_conditions.pop_back();
+  grammar.scope_lines.pop_back();
+}
+
+// Section 2 ended: a scope still open is reported at the line that opened it.
+void check_scopes_closed(ReadContext& ctx) {
+  GrammarState& grammar = ctx.reader.grammar;
+  for (int line : grammar.scope_lines) syntax_error_at(ctx, line, "start condition scope not closed");
+  grammar.scope_conditions.clear();
+  grammar.scope_lines.clear();
 }
 
 void write_eof_cases(ReadContext& ctx) {
@@ -136,8 +206,14 @@ void write_eof_cases(ReadContext& ctx) {
   emit_line_directive(ctx.outputs.action_file, ctx.command_line, ctx.reader.position);
 }
 
-// An <<EOF>> rule without a prefix applies to every condition that has none yet.
+// An <<EOF>> rule without a prefix applies to the conditions of its scope, or
+// outside one to every condition that has none yet.
 void write_default_eof_cases(ReadContext& ctx) {
+  if (in_scope(ctx)) {
+    begin_condition_list(ctx);
+    write_eof_cases(ctx);
+    return;
+  }
   StartConditionTable& conditions = ctx.reader.conditions;
   conditions.rule_condition_count = 0;
   for (int c = 1; c <= conditions.condition_count; ++c)
@@ -159,16 +235,33 @@ void begin_rule(ReadContext& ctx) {
   nfa.current_state_kind = STATE_NORMAL;
   lengths.follows_bar_action = ctx.reader.scanner.bar_action_seen;
   nfa.current_rule = start_new_rule(ctx.machines.rules, ctx.reader.position.input_line_number);
+  ctx.reader.grammar.rule_first_state = nfa.state_count;
+}
+
+// Whether the rule just completed can consume a newline, for the line count.
+void note_rule_newline(ReadContext& ctx) {
+  const RuleLengthState& lengths = lengths_of(ctx);
+  const NfaStore& nfa = ctx.machines.nfa;
+  bool trail_consumed = lengths.head_matches_empty != 0;
+  ctx.machines.rules.rule_newline[ctx.machines.rules.rule_count] =
+      can_take_newline(nfa, ctx.machines.classes, ctx.reader.grammar.rule_first_state + 1,
+                       nfa.state_count, trail_consumed,
+                       trail_consumed ? 0 : lengths.end_of_line_state);
 }
 
 // Completes the rule and joins machine m under the start machines (or, when
 // anchored, the line-start machines) of the listed conditions, or of every
-// inclusive condition when the rule has no prefix.
+// inclusive condition when the rule has no prefix and stands in no scope.
 void finish_rule(ReadContext& ctx, int m, bool listed, bool anchored) {
   const RuleLengthState& lengths = lengths_of(ctx);
   complete_rule(ctx, m, lengths.variable_trailing_rule, lengths.head_length,
                 lengths.trail_length,
                 lengths.head_matches_empty ? lengths.trailing_context_line : 0);
+  note_rule_newline(ctx);
+  if (!listed && in_scope(ctx)) {
+    begin_condition_list(ctx);
+    listed = true;
+  }
   StartConditionTable& conditions = ctx.reader.conditions;
   NfaStore& nfa = ctx.machines.nfa;
   int* machines = anchored ? conditions.bol_start_machine : conditions.start_machine;
@@ -197,6 +290,7 @@ void add_default_rule(ReadContext& ctx) {
   negate_class(classes, k);
   int m = new_nfa_state(nfa, -k);
   complete_rule(ctx, m, 0, 0, 0, 0);
+  note_rule_newline(ctx);
   StartConditionTable& conditions = ctx.reader.conditions;
   for (int c = 1; c <= conditions.condition_count; ++c)
     conditions.start_machine[c] = make_branch(nfa, conditions.start_machine[c], m);
@@ -289,6 +383,7 @@ int end_of_line_anchor(ReadContext& ctx, int r) {
   lengths.trailing_context_seen = 1;
   int eps = new_nfa_state(nfa, EPSILON_SYMBOL);
   int newline = refine_ecs_for_char(ctx, '\n');
+  lengths.end_of_line_state = newline;
   return concat_machines(nfa, r, concat_machines(nfa, eps, newline));
 }
 
@@ -405,6 +500,24 @@ void add_class_range(ReadContext& ctx, int k, int lo, int hi) {
   grammar.last_class_char = hi;
 }
 
+// With -i the upper-case members fold like any others, so [:upper:] and
+// [:lower:] then take both cases.
+void add_posix_class(ReadContext& ctx, int k, int number) {
+  const int* ranges = posix_class_ranges(number);
+  for (int i = 0; ranges[i] >= 0; i += 2) {
+    if (ranges[i] == ranges[i + 1])
+      add_class_char(ctx, k, ranges[i]);
+    else
+      add_class_range(ctx, k, ranges[i], ranges[i + 1]);
+  }
+}
+
+void posix_class_range(ReadContext& ctx, int number) {
+  report_located_str(ctx.diag, ctx.reader.position, "[:%s:] cannot be an end of a range",
+                     posix_class_name(number));
+  ctx.reader.syntax_error_seen = 1;
+}
+
 int char_state(ReadContext& ctx, int c) {
   ++lengths_of(ctx).unit_count;
   return refine_ecs_for_char(ctx, fold_char(ctx, c));
@@ -435,12 +548,18 @@ int quoted_char(ReadContext& ctx, int before, int c) {
 %token TOK_NAME 264
 %token TOK_CACHED_CLASS 265
 %token TOK_EOF_RULE 266
+%token TOK_POSIX_CLASS 267
+%token TOK_SCOPE_OPEN 268
+%token TOK_SCOPE_CLOSE 269
 
 %%
 
 spec_document
   : declare_initial definition_lines definitions_end rule_lines rule_start
-      { add_default_rule(ctx); }
+      {
+        check_scopes_closed(ctx);
+        add_default_rule(ctx);
+      }
   ;
 
 declare_initial
@@ -478,6 +597,8 @@ declared_names
 
 rule_lines
   : rule_lines rule_start rule_entry '\n'
+  | rule_lines rule_start TOK_SCOPE_OPEN condition_list '>' '\n' { open_scope(ctx, $6); }
+  | rule_lines rule_start TOK_SCOPE_CLOSE { close_scope(ctx, $3); }
   | %empty
   ;
 
@@ -496,17 +617,26 @@ rule_entry
   ;
 
 condition_prefix
-  : '<' condition_names '>'
+  : '<' condition_list '>'
+  ;
+
+condition_list
+  : list_start condition_names
+  ;
+
+list_start
+  : %empty { begin_condition_list(ctx); }
   ;
 
 condition_names
-  : condition_names ',' TOK_NAME { add_rule_condition(ctx); }
-  | TOK_NAME
-      {
-        ctx.reader.conditions.rule_condition_count = 0;
-        add_rule_condition(ctx);
-      }
+  : condition_names ',' condition_name
+  | condition_name
   | error { report_syntax_error(ctx.reader, ctx.diag, "bad start condition list"); }
+  ;
+
+condition_name
+  : TOK_NAME { add_rule_condition(ctx); }
+  | '*' { add_every_condition(ctx); }
   ;
 
 pattern
@@ -569,6 +699,9 @@ bracket_class
 class_members
   : class_members TOK_CHAR '-' TOK_CHAR { add_class_range(ctx, $1, $2, $4); }
   | class_members TOK_CHAR { add_class_char(ctx, $1, $2); }
+  | class_members TOK_POSIX_CLASS { add_posix_class(ctx, $1, $2); }
+  | class_members TOK_POSIX_CLASS '-' TOK_CHAR { posix_class_range(ctx, $2); }
+  | class_members TOK_CHAR '-' TOK_POSIX_CLASS { posix_class_range(ctx, $4); }
   | %empty { $$ = start_class(ctx); }
   ;
 

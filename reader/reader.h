@@ -33,6 +33,9 @@ constexpr int TOK_BLANKS = 263;          // blanks inside a definitions line
 constexpr int TOK_NAME = 264;            // text in token_name_text
 constexpr int TOK_CACHED_CLASS = 265;    // token_value: class number
 constexpr int TOK_EOF_RULE = 266;        // "<<EOF>>"
+constexpr int TOK_POSIX_CLASS = 267;     // "[:alpha:]" in a bracket; token_value: its number
+constexpr int TOK_SCOPE_OPEN = 268;      // the "<" of a "<A,B>{" line; its "{" line end is "{"
+constexpr int TOK_SCOPE_CLOSE = 269;     // a "}" line that closes a start-condition scope
 
 // Where the reader is in the specification; located messages and #line
 // directives name it.
@@ -119,6 +122,9 @@ struct SpecScanner {
   int usage_mode = 0;               // per request: 1 in a %used line, 2 in a %unused line
   int new_translation_row = 0;      // per request: the next listed character starts its row
   int translation_row_refused = 0;  // per request: the row in hand is beyond the table
+  int scope_depth = 0;              // start-condition scopes open in section 2
+  int scope_list_open = 0;          // the list of a scope line is read; its "{" follows
+  int prolog_mark_pending = 0;      // section 2's prolog ended; its mark waits for the first rule
 
   SpecScanner() = default;
   GORM_STORE_NOT_COPIED(SpecScanner);
@@ -151,6 +157,7 @@ struct RuleLengthState {
   int follows_bar_action = 0;      // the previous rule's action was "|"
   int head_matches_empty = 0;      // the part before the trailing context can be empty
   int trailing_context_line = 0;   // line of the "/" or "$"
+  int end_of_line_state = 0;       // NFA state of the newline of "$", 0 if none
 };
 
 // The grammar's own state while a specification is parsed (reader/parse.y).
@@ -161,6 +168,12 @@ struct GrammarState {
   int dot_class_created = 0;  // dot_class exists
   int class_in_order = 0;     // members of the class being read arrived ascending
   int last_class_char = 0;    // last member (or range end) added to that class
+  int rule_first_state = 0;   // NFA states after this one were made for the rule being read
+  // The start-condition scopes open in section 2, innermost last: the
+  // conditions of each (those of the scopes around it included) and the line
+  // that opened it.
+  std::vector<std::vector<int>> scope_conditions;
+  std::vector<int> scope_lines;
   // The parser's stacks once they outgrew their first entries, so that a run
   // ended inside the parser (a report thrown from a rule action) still frees
   // them: the parser frees them only when it returns. It holds at most two

@@ -1100,6 +1100,7 @@ int end_of_input(ReadContext& ctx) {
     if (sc.last_consumed != '\n') fputc('\n', action_file);
     fputs("%% end of prolog\n", action_file);
   }
+  settle_prolog_mark(ctx);
   if (action_left_open(sc))
     report_syntax_error(ctx.reader, ctx.diag, "EOF encountered inside an action");
   return 0;

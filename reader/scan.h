@@ -75,6 +75,9 @@ struct ModeTable {
 ModeTable rules_mode_table(ScanMode m);  // scan_rules.cc: the modes from RULES_PREAMBLE on
 // A file starts with c after a preamble line: the rules may begin.
 void end_prolog_before(ReadContext& context, int c);
+// The end of section 2's prolog, when no rule has written it yet (note
+// [Prolog mark] in scan_rules.cc).
+void settle_prolog_mark(ReadContext& context);
 
 // ------------------------------------------------------------ pattern pieces
 // Each piece takes the offset where it starts (NO_MATCH passes through) and

@@ -64,6 +64,39 @@ int m_open_brace(SpecScanner& sc) { return literal(sc, 0, "{"); }
 int m_close_brace(SpecScanner& sc) { return literal(sc, 0, "}"); }
 int m_close_angle(SpecScanner& sc) { return literal(sc, 0, ">"); }
 int m_close_bracket(SpecScanner& sc) { return literal(sc, 0, "]"); }
+int m_star(SpecScanner& sc) { return literal(sc, 0, "*"); }
+
+// A line end, or the end of a file whose last line has none.
+int line_end_or_end(SpecScanner& sc, int at) {
+  if (at >= 0 && peek(sc, at) < 0 && sc.file_exhausted) return at;
+  return eol(sc, at);
+}
+
+// note [Prolog mark]
+// Code that comes before the first rule of section 2 (indented lines, "%{"
+// blocks, also inside a start-condition scope) runs at the start of the
+// scanning routine: the action file holds it before the "%% end of prolog"
+// line, and the generator places it there. The preamble only ends the run of
+// leading indented lines, so the mark waits until a rule begins: the first
+// row that reads a rule's text writes it (in_rule), and so do the end of
+// section 2 and the end of the input when no rule came.
+void write_prolog_mark(ReadContext& ctx) {
+  SpecScanner& sc = ctx.reader.scanner;
+  if (!sc.prolog_mark_pending) return;
+  sc.prolog_mark_pending = 0;
+  if (ctx.outputs.action_file == nullptr) return;
+  // The mark stands on a line of its own, also after a last line that has
+  // no line end.
+  if (sc.input_finished && sc.last_consumed != '\n') fputc('\n', ctx.outputs.action_file);
+  fputs("%% end of prolog\n", ctx.outputs.action_file);
+}
+
+using Action = int (*)(ReadContext& context, const unsigned char* text, int length);
+template <Action action>
+int in_rule(ReadContext& ctx, const unsigned char* text, int length) {
+  write_prolog_mark(ctx);
+  return action(ctx, text, length);
+}
 
 // ---- RULES_PREAMBLE: indented code at the top of section 2, then the mark
 // that ends it in the action file.
@@ -71,9 +104,10 @@ int m_close_bracket(SpecScanner& sc) { return literal(sc, 0, "]"); }
 int prolog_line(ReadContext& ctx, const unsigned char* text, int length) {
   return copy_action_line_end(ctx, text, length);
 }
+// See note [Prolog mark].
 int prolog_end(ReadContext& ctx, const unsigned char* text, int length) {
   copy_action_line_end(ctx, text, length);
-  write_action(ctx, "%% end of prolog\n");
+  ctx.reader.scanner.prolog_mark_pending = 1;
   ctx.reader.scanner.mode = RULES;
   return NO_TOKEN;
 }
@@ -138,9 +172,61 @@ int start_action(ReadContext& ctx, const unsigned char*, int) {
 }
 int eof_rule(ReadContext&, const unsigned char*, int) { return TOK_EOF_RULE; }
 int end_of_rules(ReadContext& ctx, const unsigned char*, int) {
+  write_prolog_mark(ctx);
   ctx.reader.position.section_number = 3;
   ctx.reader.scanner.mode = USER_CODE;
   return -1;
+}
+
+// note [Condition scopes]
+// "<A,B>{" on a line of its own opens a scope: every rule up to the line
+// holding its "}" takes the scope's conditions (and those of the scopes
+// around it) as well as its own. The scanner only finds such lines: it
+// returns TOK_SCOPE_OPEN for the "<", reads the list again as a condition
+// list, and returns the "{" and its line end as "\n" (token_value: the
+// line); a "}" line is TOK_SCOPE_CLOSE (token_value: its line). The grammar
+// keeps the conditions. Rules inside a scope are usually indented, so there
+// the blanks that begin a line are skipped and what follows is read as at the
+// start of a line; code inside a scope is written in "%{" "%}" blocks.
+int m_scope_list(SpecScanner& sc) {
+  int end = literal(sc, 0, "<");
+  while (end >= 0 && is_line_text(peek(sc, end)) && peek(sc, end) != '>') ++end;
+  return literal(sc, end, ">");
+}
+int k_scope_brace(SpecScanner& sc, int end) {
+  return line_end_or_end(sc, opt_blanks(sc, literal(sc, end, "{")));
+}
+int open_scope(ReadContext& ctx, const unsigned char*, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  unread(sc, length - 1);
+  sc.scope_list_open = 1;
+  sc.mode = COND_LIST;
+  return TOK_SCOPE_OPEN;
+}
+int m_scope_brace(SpecScanner& sc) {
+  return sc.scope_list_open ? line_end_or_end(sc, opt_blanks(sc, literal(sc, 0, "{"))) : NO_MATCH;
+}
+int scope_brace(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.scope_list_open = 0;
+  ++sc.scope_depth;
+  sc.token_value = ctx.reader.position.input_line_number;
+  count_line_end(ctx.reader.position, text, length);
+  return '\n';
+}
+int m_scope_close(SpecScanner& sc) { return line_end_or_end(sc, opt_blanks(sc, literal(sc, 0, "}"))); }
+int close_scope(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  if (sc.scope_depth > 0) --sc.scope_depth;
+  sc.token_value = ctx.reader.position.input_line_number;
+  count_line_end(ctx.reader.position, text, length);
+  return TOK_SCOPE_CLOSE;
+}
+bool at_scope_line_start(const SpecScanner& sc) { return sc.scope_depth > 0 && sc.last_consumed == '\n'; }
+int m_scope_indent(SpecScanner& sc) { return at_scope_line_start(sc) ? blanks(sc, 0) : NO_MATCH; }
+int skip_scope_indent(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.last_consumed = '\n';
+  return NO_TOKEN;
 }
 
 // note [Class cache]
@@ -199,8 +285,13 @@ int name_reference(ReadContext& ctx, const unsigned char* text, int length) {
 }
 
 bool is_brace_text(int c) { return is_line_text(c) && c != '}'; }
+// "[:name:]" inside a bracket, and its start without the closing ":]".
+int posix_class_open(SpecScanner& sc, int at) { return run_of(sc, literal(sc, at, "[:"), is_letter, 1); }
+int posix_class(SpecScanner& sc, int at) { return literal(sc, posix_class_open(sc, at), ":]"); }
 int class_member(SpecScanner& sc, int at) {
   if (at < 0) return NO_MATCH;
+  int named = posix_class(sc, at);
+  if (named != NO_MATCH) return named;
   int c = peek(sc, at);
   if (c == '\\') return is_line_text(peek(sc, at + 1)) ? at + 2 : NO_MATCH;
   return is_line_text(c) && c != ']' ? at + 1 : NO_MATCH;
@@ -216,8 +307,14 @@ int m_bad_brace(SpecScanner& sc) {
 }
 int m_dollar(SpecScanner& sc) { return literal(sc, 0, "$"); }
 int k_dollar_end(SpecScanner& sc, int end) { return one_of(sc, end, " \t\r\n"); }
-int m_blanks_code_open(SpecScanner& sc) { return literal(sc, blanks(sc, 0), "%{"); }
-int m_blanks_bar(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, blanks(sc, 0), "|")); }
+// Neither is an action where a scope's indentation is skipped.
+int m_blanks_code_open(SpecScanner& sc) {
+  return at_scope_line_start(sc) ? NO_MATCH : literal(sc, blanks(sc, 0), "%{");
+}
+int m_blanks_bar(SpecScanner& sc) {
+  return at_scope_line_start(sc) ? NO_MATCH
+                                 : rest_eol_or_end(sc, literal(sc, blanks(sc, 0), "|"));
+}
 int m_opt_blanks(SpecScanner& sc) { return opt_blanks(sc, 0); }
 int k_eol(SpecScanner& sc, int end) { return eol(sc, end); }
 int m_eof_rule(SpecScanner& sc) { return literal(sc, 0, "<<eof>>"); }
@@ -240,29 +337,36 @@ int m_open_bracket(SpecScanner& sc) { return literal(sc, 0, "["); }
 int m_name_reference(SpecScanner& sc) { return literal(sc, ident(sc, literal(sc, 0, "{")), "}"); }
 int m_operator(SpecScanner& sc) { return one_of(sc, 0, "/|*+?.()"); }
 
+// Only a "<" that begins a rule opens a condition list; elsewhere it is a
+// character. The rows that read a rule's text write the prolog mark first
+// (note [Prolog mark]).
 const Row RULES_ROWS[] = {
     {AT_LINE_START, m_blank_line, nullptr, count_only},
     {AT_LINE_START, m_header_open, nullptr, enter_header_block},
+    {AT_LINE_START, m_scope_indent, nullptr, skip_scope_indent},
     {AT_LINE_START, m_blanks, nullptr, enter_rule_code_block},
     {AT_LINE_START, m_code_open, nullptr, enter_rule_code_block},
-    {0, m_open_angle, nullptr, open_condition_list},
-    {AT_LINE_START, m_caret, nullptr, operator_token},
-    {0, m_quote, nullptr, open_quote},
-    {0, m_open_brace, k_digit, open_repeat_count},
-    {0, m_bad_brace, nullptr, enter_bad_brace},
-    {0, m_dollar, k_dollar_end, operator_token},
-    {0, m_blanks_code_open, nullptr, action_code_block},
-    {0, m_blanks_bar, nullptr, bar_action},
-    {0, m_blanks, nullptr, start_action},
-    {0, m_opt_blanks, k_eol, start_action},
-    {0, m_eof_rule, nullptr, eof_rule},
+    {AT_LINE_START, m_scope_list, k_scope_brace, open_scope},
+    {0, m_scope_brace, nullptr, scope_brace},
+    {AT_LINE_START, m_scope_close, nullptr, close_scope},
+    {AT_LINE_START, m_open_angle, nullptr, in_rule<open_condition_list>},
+    {AT_LINE_START, m_caret, nullptr, in_rule<operator_token>},
+    {0, m_quote, nullptr, in_rule<open_quote>},
+    {0, m_open_brace, k_digit, in_rule<open_repeat_count>},
+    {0, m_bad_brace, nullptr, in_rule<enter_bad_brace>},
+    {0, m_dollar, k_dollar_end, in_rule<operator_token>},
+    {0, m_blanks_code_open, nullptr, in_rule<action_code_block>},
+    {0, m_blanks_bar, nullptr, in_rule<bar_action>},
+    {0, m_blanks, nullptr, in_rule<start_action>},
+    {0, m_opt_blanks, k_eol, in_rule<start_action>},
+    {0, m_eof_rule, nullptr, in_rule<eof_rule>},
     {AT_LINE_START, m_rules_end, nullptr, end_of_rules},
-    {0, m_class_text, nullptr, class_text},
-    {0, m_open_bracket, nullptr, unclosed_class},
-    {0, m_name_reference, nullptr, name_reference},
-    {0, m_operator, nullptr, operator_token},
-    {0, m_any, nullptr, char_token},
-    {0, m_escape, nullptr, escape_token},
+    {0, m_class_text, nullptr, in_rule<class_text>},
+    {0, m_open_bracket, nullptr, in_rule<unclosed_class>},
+    {0, m_name_reference, nullptr, in_rule<name_reference>},
+    {0, m_operator, nullptr, in_rule<operator_token>},
+    {0, m_any, nullptr, in_rule<char_token>},
+    {0, m_escape, nullptr, in_rule<escape_token>},
 };
 
 // ---- COND_LIST and AFTER_COND_LIST
@@ -285,6 +389,7 @@ int k_caret(SpecScanner& sc, int end) { return literal(sc, end, "^"); }
 // No row takes a line end: a list broken by one jams the scanner.
 const Row COND_LIST_ROWS[] = {
     {0, m_comma, nullptr, operator_token},
+    {0, m_star, nullptr, operator_token},
     {0, m_close_angle, nullptr, back_to_rules},
     {0, m_close_angle, k_caret, close_condition_list_before_caret},
     {0, m_ident, nullptr, condition_name},
@@ -383,6 +488,34 @@ int first_member_escape(ReadContext& ctx, const unsigned char* text, int length)
   ctx.reader.scanner.mode = CLASS_BODY;
   return escape_token(ctx, text, length);
 }
+// "[:name:]": one of the named classes (note [POSIX classes] in
+// machines/ccl.cc); an unknown name, or a "[:name" without its ":]", is
+// reported and dropped.
+int posix_class_member(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.mode = CLASS_BODY;
+  int number = find_posix_class(reinterpret_cast<const char*>(text) + 2, length - 4);
+  if (number != 0) {
+    sc.token_value = number;
+    return TOK_POSIX_CLASS;
+  }
+  store_name(sc, text, length);
+  report_located_str(ctx.diag, ctx.reader.position, "unknown character class %s",
+                     sc.token_name_text);
+  ctx.reader.syntax_error_seen = 1;
+  return NO_TOKEN;
+}
+int unclosed_posix_class(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  sc.mode = CLASS_BODY;
+  store_name(sc, text, length);
+  report_located_str(ctx.diag, ctx.reader.position, "missing :] after %s", sc.token_name_text);
+  ctx.reader.syntax_error_seen = 1;
+  return NO_TOKEN;
+}
+int m_posix_class(SpecScanner& sc) { return posix_class(sc, 0); }
+int m_posix_class_open(SpecScanner& sc) { return posix_class_open(sc, 0); }
+
 int k_not_dash(SpecScanner& sc, int end) { return none_of(sc, end, "-\r\n"); }
 int k_dash(SpecScanner& sc, int end) { return literal(sc, end, "-"); }
 int k_not_close(SpecScanner& sc, int end) { return none_of(sc, end, "]\r\n"); }
@@ -392,14 +525,20 @@ const Row CLASS_START_ROWS[] = {
     {0, m_caret, k_not_dash, class_caret},       {0, m_caret, k_dash, operator_token},
     {0, m_dash, nullptr, first_member},          {0, m_any, nullptr, first_member},
     {0, m_escape, nullptr, first_member_escape},
+    {0, m_posix_class, nullptr, posix_class_member},
+    {0, m_posix_class_open, nullptr, unclosed_posix_class},
 };
 
 const Row CLASS_AFTER_CARET_ROWS[] = {
     {0, m_any, nullptr, first_member},
     {0, m_escape, nullptr, first_member_escape},
+    {0, m_posix_class, nullptr, posix_class_member},
+    {0, m_posix_class_open, nullptr, unclosed_posix_class},
 };
 
 const Row CLASS_BODY_ROWS[] = {
+    {0, m_posix_class, nullptr, posix_class_member},
+    {0, m_posix_class_open, nullptr, unclosed_posix_class},
     {0, m_dash, k_not_close, operator_token},
     {0, m_member_char, nullptr, char_token},
     {0, m_close_bracket, nullptr, back_to_rules},
@@ -476,7 +615,6 @@ const Row ACTION_TEXT_ROWS[] = {
 
 int m_comment_close(SpecScanner& sc) { return literal(sc, 0, "*/"); }
 int m_comment_text(SpecScanner& sc) { return run_of(sc, 0, is_comment_text, 1); }
-int m_star(SpecScanner& sc) { return literal(sc, 0, "*"); }
 
 const Row IN_ACTION_COMMENT_ROWS[] = {
     {0, m_comment_close, nullptr, back_to_action},
@@ -562,6 +700,8 @@ namespace spec_scan {
 void end_prolog_before(ReadContext& context, int c) {
   if (is_rule_start(c)) prolog_end(context, nullptr, 0);
 }
+
+void settle_prolog_mark(ReadContext& context) { write_prolog_mark(context); }
 
 ModeTable rules_mode_table(ScanMode m) {
   switch (m) {

@@ -67,6 +67,12 @@ void trace_token(ReadContext& ctx, int t) {
     case TOK_NUMBER: fprintf(out, "%d", token_value); return;
     case TOK_CACHED_CLASS: fprintf(out, "[%d]", token_value); return;
     case TOK_EOF_RULE: fputs("<<EOF>>", out); return;
+    case TOK_POSIX_CLASS: fprintf(out, "[:%s:]", posix_class_name(token_value)); return;
+    case TOK_SCOPE_OPEN: fputc('<', out); return;
+    case TOK_SCOPE_CLOSE:
+      fputs("}\n", out);
+      tokens.trace_at_rule_start = 1;
+      return;
     default:
       if (is_operator_char(t))
         fputc(t, out);
