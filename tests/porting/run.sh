@@ -103,34 +103,44 @@ build_one() {
 
 # The malformed specifications: each entry of bad-forms.txt is a block
 #   == label
-#   args: gorm's switches (may be empty)
-#   message: the line gorm must write on its error stream
+#   args: gorm's switches (optional)
+#   pending: what it waits for (optional; its failure then does not count)
+#   message: the line gorm must write on its error stream (the program's own
+#            name is written "gorm")
 #   the specification, up to the next "==" line or the end
 # gorm must write the message and end with status 1.
 check_bad_forms() {
-  local dir="$work/bad-forms" status=0 label="" args="" message="" n=0
+  local dir="$work/bad-forms" status=0 label="" args="" message="" waits="" n=0 line
   rm -rf "$dir" && mkdir -p "$dir"
   flush() {
     [ -n "$label" ] || return 0
     n=$((n + 1))
-    local case_dir="$dir/$n"
+    local case_dir="$dir/$n" got
     mkdir -p "$case_dir"
     mv "$dir/spec.l" "$case_dir/bad.l"
-    (cd "$case_dir" && eval "\"$gorm_binary\" $args bad.l" >out.txt 2>err.txt)
-    local got=$?
-    if [ $got -ne 1 ] || ! grep -qxF -- "$message" "$case_dir/err.txt"; then
-      echo "FAIL bad form: $label: status $got, wanted '$message', got: $(grep -v '^No %name' "$case_dir/err.txt" | head -n 2 | tr '\n' ' ')"
+    (cd "$case_dir" && eval "\"$gorm_binary\" $args -t bad.l" >out.txt 2>err.txt)
+    got=$?
+    sed "s|^$gorm_binary: |gorm: |" "$case_dir/err.txt" >"$case_dir/messages.txt"
+    if [ $got -eq 1 ] && grep -qxF -- "$message" "$case_dir/messages.txt"; then
+      [ -z "$waits" ] || echo "FIXED bad form: $label: take 'pending' off"
+      return 0
+    fi
+    local report="bad form: $label: status $got, wanted '$message', got: $(grep -v '^No %name' "$case_dir/messages.txt" | head -n 2 | tr '\n' ' ')"
+    if [ -n "$waits" ]; then
+      echo "PENDING $report"
+    else
+      echo "FAIL $report"
       status=1
     fi
   }
   : >"$dir/spec.l"
   while IFS= read -r line || [ -n "$line" ]; do
     case $line in
-      "== "*) flush; : >"$dir/spec.l"; label=${line#== }; args=""; message="" ;;
-      "args: "*) [ -z "$message" ] && args=${line#args: } || printf '%s\n' "$line" >>"$dir/spec.l" ;;
-      "args:") ;;
+      "== "*) flush; : >"$dir/spec.l"; label=${line#== }; args=""; message=""; waits="" ;;
+      "args: "*) args=${line#args: } ;;
+      "pending: "*) waits=${line#pending: } ;;
       "message: "*) message=${line#message: } ;;
-      *) [ -n "$label" ] && printf '%s\n' "$line" >>"$dir/spec.l" ;;
+      *) [ -z "$label" ] || printf '%s\n' "$line" >>"$dir/spec.l" ;;
     esac
   done <"$here/bad-forms.txt"
   flush
