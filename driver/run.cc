@@ -191,9 +191,13 @@ void write_header_guard(const char* header_path, FILE* header) {
 }
 
 // note [Code file start]
-// The code file begins with what depends on the whole definitions section:
-// the driver's defines, the option macros and the first code-skeleton
-// section, which may use the scanner name. So while that section is read,
+// The code file begins with what depends on the whole definitions section,
+// in this order: the driver's defines, the scanner's name define, the
+// %define lines, the option macros, the first code-skeleton section and the
+// interface section of the header skeleton (see note [Interface section] in
+// writer/skel.cc), so that the definitions section's code, which follows,
+// may use the interface. A separate header gets the option macros and the
+// interface section too. So while that section is read,
 // everything written to the code file (and to a header that is the code
 // file) goes to a memory stream instead (hold_code_file), and when the
 // section ends at its "%%" the start is written, then the held text
@@ -207,10 +211,15 @@ void start_code_file(Run& run) {
   release_code_file(outputs);
   const CommandLine& settings = run.command_line;
   FILE* code = outputs.code_file;
+  SkeletonCopier& skeleton = run.writer.skeleton;
   if (settings.opt_debug_scanner) fprintf(code, "#define GORM_DEBUG\n");
   fprintf(code, "#define YY_CHAR %s\n", "unsigned char");
-  write_option_macros(code, settings, run.writer.skeleton);
-  copy_code_skeleton_section(run.writer.skeleton, settings, outputs);
+  fprintf(code, "#define YY_%s_GORM_SCANNER\n", skeleton.scanner_name);
+  fputs(skeleton.define_lines.c_str(), code);
+  write_option_macros(code, settings, skeleton);
+  if (outputs.header_file != code) write_option_macros(outputs.header_file, settings, skeleton);
+  copy_code_skeleton_section(skeleton, settings, outputs);
+  copy_interface_section(skeleton, settings, outputs);
   fwrite(outputs.definitions_text, 1, outputs.definitions_size, code);
   drop_held_code(outputs);
 }

@@ -565,12 +565,15 @@ int array_directive(ReadContext& ctx, const unsigned char* text, int length) {
   return NO_TOKEN;
 }
 
-// The macros that options stand for, written as %define lines would be.
+// The macros that options stand for, written as %define lines are (see
+// note [Define lines] in writer/skel.cc).
 void write_option_macros_of(ReadContext& ctx) {
-  FILE* header = header_output(ctx.outputs);
-  for (const SpecificationOptions::Macro& macro : ctx.facts.options.macros)
-    fprintf(header, "#define YY_%s_%s %s\n", ctx.skeleton.scanner_name, macro.word.c_str(),
-            macro.value.c_str());
+  for (const SpecificationOptions::Macro& macro : ctx.facts.options.macros) {
+    std::string line = std::string("#define YY_") + ctx.skeleton.scanner_name + "_" + macro.word +
+                       " " + macro.value + "\n";
+    add_define_text(ctx.skeleton, ctx.outputs, reinterpret_cast<const unsigned char*>(line.data()),
+                    static_cast<int>(line.size()));
+  }
 }
 
 // The first "%%": the %option settings are merged (note [Two layers of
@@ -891,15 +894,22 @@ const Row SCANNER_NAME_ROWS[] = {
     {0, m_any, nullptr, to_skip_line},
 };
 
+// A %define line goes to the code file's start and to a separate header
+// (see note [Define lines] in writer/skel.cc).
 int macro_name(ReadContext& ctx, const unsigned char* text, int length) {
   settle_scanner_name(ctx, nullptr);
-  FILE* header = header_output(ctx.outputs);
-  emit_line_directive(header, ctx.command_line, ctx.reader.position);
-  fprintf(header, "#define YY_%s_", ctx.skeleton.scanner_name);
-  copy_header(ctx, text, length);
-  fputc(' ', header);
+  begin_define_line(ctx.skeleton, ctx.command_line, ctx.outputs, ctx.reader.position, text,
+                    length);
   ctx.reader.scanner.mode = MACRO_VALUE;
   return NO_TOKEN;
+}
+int macro_text(ReadContext& ctx, const unsigned char* text, int length) {
+  add_define_text(ctx.skeleton, ctx.outputs, text, length);
+  return NO_TOKEN;
+}
+int macro_continued_line(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  return macro_text(ctx, text, length);
 }
 
 const Row MACRO_NAME_ROWS[] = {
@@ -909,16 +919,16 @@ const Row MACRO_NAME_ROWS[] = {
 };
 
 int macro_line_end(ReadContext& ctx, const unsigned char* text, int length) {
-  header_line_end(ctx, text, length);
+  macro_continued_line(ctx, text, length);
   ctx.reader.scanner.mode = DEFINITIONS;
   return NO_TOKEN;
 }
 int m_continued_line(SpecScanner& sc) { return eol(sc, literal(sc, 0, "\\")); }
 
 const Row MACRO_VALUE_ROWS[] = {
-    {0, m_continued_line, nullptr, header_line_end},
+    {0, m_continued_line, nullptr, macro_continued_line},
     {0, m_eol, nullptr, macro_line_end},
-    {0, m_any, nullptr, copy_header},
+    {0, m_any, nullptr, macro_text},
 };
 
 // ---- USAGE_LIST

@@ -27,41 +27,24 @@
 #include <sys/stat.h>
 #define YY_GORM_POSIX 1
 #if !defined(__cplusplus) && !defined(fileno)
-/* A POSIX routine that the strict ISO C modes do not declare. */
-int fileno(FILE *stream);
-#endif
-#endif
-/* The C interface under the default scanner name, for the definitions
-   section's code (the scanner's own declarations come after it). */
-struct yy_lex_buffer_state;
-typedef struct yy_lex_buffer_state *YY_BUFFER_STATE;
-#ifdef __cplusplus
-extern "C" {
-#endif
-extern char *yytext;
-extern int yyleng;
-extern FILE *yyin;
-extern FILE *yyout;
-#ifdef __cplusplus
-}
-#endif
-/* A full transition table (-f) comes before the second section, written
-   row after row in one flat list of numbers. */
+/* A POSIX routine that the strict ISO C modes do not declare; where the
+   headers declare it too, this second declaration is no fault. */
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-braces"
+#pragma GCC diagnostic ignored "-Wredundant-decls"
 #endif
-%% end of section 1: the definitions section's code follows
+int fileno(FILE *stream);
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
-
-#ifdef YY_@_CLASS
-#ifdef YY_DECL
-#error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
 #endif
-#elif !defined(YY_GORM_DEFAULT_NAME_@)
-/* In this file the yy names of the interface stand for the scanner's own. */
+#endif
+
+/* The interface follows this section, before the definitions section's
+   code, which may use it; in this file the yy names of the interface stand
+   for the scanner's own. */
+#define YY_GORM_DEFAULT_NAME_lex 1
+#if !defined(YY_@_CLASS) && !defined(YY_GORM_DEFAULT_NAME_@)
 #define yylex YY_@_LEX
 #define yytext YY_@_GLOBAL(text)
 #define yyleng YY_@_GLOBAL(leng)
@@ -81,10 +64,39 @@ extern FILE *yyout;
 #define yyunput YY_@_GLOBAL(unput)
 #define yyless YY_@_GLOBAL(less)
 #define yyecho YY_@_GLOBAL(echo)
+#define yyalloc YY_@_GLOBAL(alloc)
+#define yyrealloc YY_@_GLOBAL(realloc)
+#define yyfree YY_@_GLOBAL(free)
 #endif
-#ifndef YY_GORM_DEFAULT_NAME_@
 #undef YY_BUFFER_STATE
 #define YY_BUFFER_STATE YY_@_BUFFER_STATE
+
+/* Room for text in a new buffer. */
+#ifndef YY_BUF_SIZE
+#define YY_BUF_SIZE 16384
+#endif
+/* The buffer being read, 0 before the first is made. */
+#define YY_CURRENT_BUFFER yy_current_buffer
+#ifndef YY_@_CLASS
+static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *) 0;
+#endif
+
+/* The definitions section's code may declare parts of the interface again
+   (a redundant declaration is no fault there), and a full transition table
+   (-f) comes before the second section, written row after row in one flat
+   list of numbers. */
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-braces"
+#pragma GCC diagnostic ignored "-Wredundant-decls"
+#endif
+%% end of section 1: the definitions section's code follows
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#if defined(YY_@_CLASS) && defined(YY_DECL)
+#error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
 #endif
 
 /* Routines of the runtime: members of the class, or routines of this file
@@ -97,10 +109,7 @@ extern FILE *yyout;
 #define YY_@_INTERNAL static
 #endif
 
-/* Room for text in a new buffer, and the most read at once. */
-#ifndef YY_BUF_SIZE
-#define YY_BUF_SIZE 16384
-#endif
+/* The most read at once. */
 #ifndef YY_READ_BUF_SIZE
 #define YY_READ_BUF_SIZE 8192
 #endif
@@ -112,9 +121,12 @@ extern FILE *yyout;
 #define YY_START ((yy_start - 1) / 2)
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
 #define YY_NEW_FILE yyrestart( yyin )
-#define YY_CURRENT_BUFFER yy_current_buffer
+#ifndef YY_@_GORM_NO_INPUT
 #define input() yyinput()
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
 #define unput(c) yyunput( c )
+#endif
 #ifndef YY_BREAK
 #define YY_BREAK break;
 #endif
@@ -209,28 +221,27 @@ static int yy_n_chars;
 static int yy_start = 1;
 static int yy_init = 1;
 static int yy_did_buffer_switch_on_eof;
-static YY_@_BUFFER_STATE yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 /* yytext after input() or unput(): a copy, since the buffer changes. */
 static char *yy_text_copy = (char *) 0;
 static int yy_text_copy_size = 0;
 
 static int yy_get_next_buffer( void );
-static int yy_read_text( char *buf, int max_size );
-static int yy_make_room( int size );
+static int yy_read_text( char *yy_buf, int yy_max_size );
+static int yy_make_room( int yy_size );
 static void yy_load_buffer_state( void );
-static void yy_init_buffer( YY_@_BUFFER_STATE buffer );
-static YY_@_BUFFER_STATE yy_new_buffer( int size );
+static void yy_init_buffer( YY_@_BUFFER_STATE yy_buffer );
+static YY_@_BUFFER_STATE yy_new_buffer( int yy_size );
 static void yy_detach_text( void );
 #ifdef YY_@_OWN_INPUT
-static int yy_@_read_input( char *buf, int max_size );
+static int yy_@_read_input( char *yy_buf, int yy_max_size );
 #endif
 #endif
 #define yy___leng yyleng
 
 #ifdef YY_@_OWN_FATAL_ERROR
-static void yy_@_fatal_error( const char *message )
+static void yy_@_fatal_error( const char *yy_message )
 	{
-	(void) fprintf( stderr, "%s\n", message );
+	(void) fprintf( stderr, "%s\n", yy_message );
 	exit( 1 );
 	}
 #endif
@@ -328,7 +339,7 @@ static yy_state_type yy_try_NUL_trans( yy_state_type yy_current_state );
 
 #if YY_@_DEBUG != 0
 /* The rule trace: each match, with the rule's line and the text. */
-static void yy_@_trace( int yy_act, const char *text, int size )
+static void yy_@_trace( int yy_act, const char *yy_text, int yy_size )
 	{
 	if ( yy_act == 0 )
 		(void) fputs( "-- backing up\n", stderr );
@@ -342,7 +353,7 @@ static void yy_@_trace( int yy_act, const char *text, int size )
 		(void) fputs( "-- end of file\n", stderr );
 	if ( yy_act != 0 && yy_act < YY_END_OF_BUFFER )
 		{
-		(void) fwrite( text, 1, (size_t) size, stderr );
+		(void) fwrite( yy_text, 1, (size_t) yy_size, stderr );
 		(void) fputs( "\"\n", stderr );
 		}
 	}
@@ -536,240 +547,245 @@ YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
    no buffer grows beyond YY_BUF_SIZE - 1 characters of text. */
 YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 	{
-	YY_@_BUFFER_STATE b = yy_current_buffer;
-	int matched = (int) (yy_c_buf_p - yy___text) - 1;
-	int attached = yytext == (char *) yy___text;
-	int kept, room, got;
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
+	int yy_matched = (int) (yy_c_buf_p - yy___text) - 1;
+	int yy_attached = yytext == (char *) yy___text;
+	int yy_kept, yy_room, yy_got;
 
-	if ( yy_c_buf_p > &b->yy_ch_buf[yy_n_chars + 2] )
+	if ( yy_c_buf_p > &yy_b->yy_ch_buf[yy_n_chars + 2] )
 		YY_FATAL_ERROR( "fatal gorm scanner internal error--end of buffer missed" );
 
-	if ( ! b->yy_at_eof )
+	if ( ! yy_b->yy_at_eof )
 		{
-		YY_CHAR *from = yy___text - 1;
+		YY_CHAR *yy_from = yy___text - 1;
 
-		kept = (int) (&b->yy_ch_buf[yy_n_chars + 1] - from);
-		if ( from != b->yy_ch_buf )
-			(void) memmove( b->yy_ch_buf, from, (size_t) kept );
-		yy_n_chars = kept - 1;
-		yy___text = b->yy_ch_buf + 1;
-		yy_c_buf_p = yy___text + matched + 1;
-		if ( attached )
+		yy_kept = (int) (&yy_b->yy_ch_buf[yy_n_chars + 1] - yy_from);
+		if ( yy_from != yy_b->yy_ch_buf )
+			(void) memmove( yy_b->yy_ch_buf, yy_from, (size_t) yy_kept );
+		yy_n_chars = yy_kept - 1;
+		yy___text = yy_b->yy_ch_buf + 1;
+		yy_c_buf_p = yy___text + yy_matched + 1;
+		if ( yy_attached )
 			yytext = (char *) yy___text;
 
-		room = b->yy_buf_size - yy_n_chars;
-		if ( room <= 0 && ! (b->yy_from_memory && b->yy_memory_read == b->yy_memory_size) )
+		yy_room = yy_b->yy_buf_size - yy_n_chars;
+		if ( yy_room <= 0 && ! (yy_b->yy_from_memory && yy_b->yy_memory_read == yy_b->yy_memory_size) )
 			{
-			if ( YY_@_REJECTING || ! yy_make_room( b->yy_buf_size + 1 ) )
+			if ( YY_@_REJECTING || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
 				{
 				YY_FATAL_ERROR( "fatal error - scanner input buffer overflow" );
-				b->yy_at_eof = 1;
+				yy_b->yy_at_eof = 1;
 				return YY_EOB_END_OF_FILE;
 				}
-			b = yy_current_buffer;
-			room = b->yy_buf_size - yy_n_chars;
+			yy_b = yy_current_buffer;
+			yy_room = yy_b->yy_buf_size - yy_n_chars;
 			}
-		if ( ! b->yy_from_memory )
+		if ( ! yy_b->yy_from_memory )
 			{ /* pieces of YY_READ_BUF_SIZE, or as long as the text kept */
-			int most = yy_n_chars > YY_READ_BUF_SIZE ? yy_n_chars : YY_READ_BUF_SIZE;
+			int yy_most = yy_n_chars > YY_READ_BUF_SIZE ? yy_n_chars : YY_READ_BUF_SIZE;
 
-			if ( room > most )
-				room = most;
+			if ( yy_room > yy_most )
+				yy_room = yy_most;
 			}
 
-		got = room > 0 ? yy_read_text( (char *) &b->yy_ch_buf[yy_n_chars + 1], room ) : 0;
-		if ( got < 0 )
+		yy_got = yy_room > 0 ? yy_read_text( (char *) &yy_b->yy_ch_buf[yy_n_chars + 1], yy_room ) : 0;
+		if ( yy_got < 0 )
 			{
 			YY_FATAL_ERROR( "read() in gorm scanner failed" );
-			got = 0;
+			yy_got = 0;
 			}
-		yy_n_chars += got;
-		b->yy_ch_buf[yy_n_chars + 1] = YY_END_OF_BUFFER_CHAR;
-		b->yy_ch_buf[yy_n_chars + 2] = YY_END_OF_BUFFER_CHAR;
-		b->yy_ch_buf[yy_n_chars + 3] = YY_END_OF_BUFFER_CHAR;
-		if ( got > 0 )
+		yy_n_chars += yy_got;
+		yy_b->yy_ch_buf[yy_n_chars + 1] = YY_END_OF_BUFFER_CHAR;
+		yy_b->yy_ch_buf[yy_n_chars + 2] = YY_END_OF_BUFFER_CHAR;
+		yy_b->yy_ch_buf[yy_n_chars + 3] = YY_END_OF_BUFFER_CHAR;
+		if ( yy_got > 0 )
 			return YY_EOB_CONTINUE_SCAN;
-		b->yy_at_eof = 1;
+		yy_b->yy_at_eof = 1;
 		}
 
 	/* nothing more to read: the end, or the last token */
-	return matched == YY_MORE_ADJ ? YY_EOB_END_OF_FILE : YY_EOB_LAST_MATCH;
+	return yy_matched == YY_MORE_ADJ ? YY_EOB_END_OF_FILE : YY_EOB_LAST_MATCH;
 	}
 
 /* Reads more text for the current buffer: from its copy of memory, or
    through YY_INPUT. */
-YY_@_INTERNAL int YY_@_MEMBER(yy_read_text)( char *buf, int max_size )
+YY_@_INTERNAL int YY_@_MEMBER(yy_read_text)( char *yy_buf, int yy_max_size )
 	{
-	YY_@_BUFFER_STATE b = yy_current_buffer;
-	int result;
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
+	int yy_result;
 
-	if ( b->yy_from_memory )
+	if ( yy_b->yy_from_memory )
 		{
-		size_t left = b->yy_memory_size - b->yy_memory_read;
+		size_t yy_left = yy_b->yy_memory_size - yy_b->yy_memory_read;
 
-		if ( left > (size_t) max_size )
-			left = (size_t) max_size;
-		if ( left > 0 )
-			(void) memcpy( buf, b->yy_memory + b->yy_memory_read, left );
-		b->yy_memory_read += left;
-		return (int) left;
+		if ( yy_left > (size_t) yy_max_size )
+			yy_left = (size_t) yy_max_size;
+		if ( yy_left > 0 )
+			(void) memcpy( yy_buf, yy_b->yy_memory + yy_b->yy_memory_read, yy_left );
+		yy_b->yy_memory_read += yy_left;
+		return (int) yy_left;
 		}
-	YY_INPUT( buf, result, max_size );
-	return result;
+	YY_INPUT( yy_buf, yy_result, yy_max_size );
+	return yy_result;
 	}
 
 /* The standard input routine: a line at a time from interactive input,
-   else as much as there is. */
+   else as much as there is. The body of %define INPUT_CODE takes the
+   parameters' documented names. */
 #if defined(YY_@_CLASS)
-int YY_@_MEMBER(yy_read_input)( char *buf, int max_size )
+#define YY_@_READ_INPUT_HEAD int YY_@_MEMBER(yy_read_input)
 #elif defined(YY_@_OWN_INPUT)
-static int yy_@_read_input( char *buf, int max_size )
+#define YY_@_READ_INPUT_HEAD static int yy_@_read_input
 #endif
 #if defined(YY_@_CLASS) || defined(YY_@_OWN_INPUT)
-	{
 #ifdef YY_@_INPUT_CODE
+YY_@_READ_INPUT_HEAD( char *buf, int max_size )
+	{
 	YY_@_INPUT_CODE
+	}
 #else
-	YY_@_BUFFER_STATE b = yy_current_buffer;
-	int n = 0;
+YY_@_READ_INPUT_HEAD( char *yy_buf, int yy_max_size )
+	{
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
+	int yy_n = 0;
 
 #ifdef __cplusplus
-	if ( b->yy_input_stream )
+	if ( yy_b->yy_input_stream )
 		{
-		std::istream &in = *b->yy_input_stream;
-		std::streambuf *sb = in.rdbuf();
+		std::istream &yy_istream = *yy_b->yy_input_stream;
+		std::streambuf *yy_sb = yy_istream.rdbuf();
 
-		if ( ! sb )
+		if ( ! yy_sb )
 			return 0;
-		if ( in.tie() )
-			in.tie()->flush();
-		if ( ! b->yy_is_interactive )
+		if ( yy_istream.tie() )
+			yy_istream.tie()->flush();
+		if ( ! yy_b->yy_is_interactive )
 			{
-			return (int) sb->sgetn( buf, max_size );
+			return (int) yy_sb->sgetn( yy_buf, yy_max_size );
 			}
 		/* what the stream has at hand, waiting only for the first
 		   character, and not past a newline */
-		while ( n < max_size )
+		while ( yy_n < yy_max_size )
 			{
-			int c;
+			int yy_c;
 
-			if ( n > 0 && sb->in_avail() <= 0 )
+			if ( yy_n > 0 && yy_sb->in_avail() <= 0 )
 				break;
-			c = sb->sbumpc();
-			if ( c == std::istream::traits_type::eof() )
+			yy_c = yy_sb->sbumpc();
+			if ( yy_c == std::istream::traits_type::eof() )
 				break;
-			buf[n++] = (char) c;
-			if ( c == '\n' )
+			yy_buf[yy_n++] = (char) yy_c;
+			if ( yy_c == '\n' )
 				break;
 			}
-		return n;
+		return yy_n;
 		}
 #endif
-	if ( ! b->yy_input_file )
+	if ( ! yy_b->yy_input_file )
 		return 0;
-	if ( b->yy_is_interactive )
+	if ( yy_b->yy_is_interactive )
 		{
-		while ( n < max_size )
+		while ( yy_n < yy_max_size )
 			{
-			int c = getc( b->yy_input_file );
+			int yy_c = getc( yy_b->yy_input_file );
 
-			if ( c == EOF )
+			if ( yy_c == EOF )
 				{
-				if ( ! ferror( b->yy_input_file ) )
+				if ( ! ferror( yy_b->yy_input_file ) )
 					break;
 #ifdef EINTR
 				if ( errno == EINTR )
 					{ /* a signal came: wait on */
-					clearerr( b->yy_input_file );
+					clearerr( yy_b->yy_input_file );
 					errno = 0;
-					if ( n == 0 )
+					if ( yy_n == 0 )
 						continue;
 					break;
 					}
 #endif
-				return n > 0 ? n : -1;
+				return yy_n > 0 ? yy_n : -1;
 				}
-			buf[n++] = (char) c;
-			if ( c == '\n' )
+			yy_buf[yy_n++] = (char) yy_c;
+			if ( yy_c == '\n' )
 				break;
 			}
-		return n;
+		return yy_n;
 		}
 	for ( ; ; )
 		{
-		n = (int) fread( buf, 1, (size_t) max_size, b->yy_input_file );
-		if ( n > 0 || ! ferror( b->yy_input_file ) )
-			return n;
+		yy_n = (int) fread( yy_buf, 1, (size_t) yy_max_size, yy_b->yy_input_file );
+		if ( yy_n > 0 || ! ferror( yy_b->yy_input_file ) )
+			return yy_n;
 #ifdef EINTR
 		if ( errno == EINTR )
 			{
-			clearerr( b->yy_input_file );
+			clearerr( yy_b->yy_input_file );
 			errno = 0;
 			continue;
 			}
 #endif
 		return -1;
 		}
-#endif
 	}
+#endif
 #endif
 
 /* Whether a stream is read a line at a time. */
-static int yy_@_interactive( FILE *file )
+static int yy_@_interactive( FILE *yy_file )
 	{
 #if defined(YY_@_INTERACTIVE)
-	(void) file;
+	(void) yy_file;
 	return YY_@_INTERACTIVE;
 #elif defined(YY_GORM_POSIX)
-	struct stat st;
-	int fd = file ? fileno( file ) : -1;
+	struct stat yy_st;
+	int yy_fd = yy_file ? fileno( yy_file ) : -1;
 
-	if ( fd < 0 )
+	if ( yy_fd < 0 )
 		return 0;
-	if ( isatty( fd ) )
+	if ( isatty( yy_fd ) )
 		return 1;
-	return fstat( fd, &st ) == 0 && ! S_ISREG( st.st_mode );
+	return fstat( yy_fd, &yy_st ) == 0 && ! S_ISREG( yy_st.st_mode );
 #else
-	(void) file;
+	(void) yy_file;
 	return 0;
 #endif
 	}
 
 /* Makes room for at least size characters of text in the current buffer
    (by doubling); 0 when it cannot. */
-YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int size )
+YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 	{
-	YY_@_BUFFER_STATE b = yy_current_buffer;
-	YY_CHAR *grown;
-	int attached = yytext == (char *) yy___text;
-	int new_size = b->yy_buf_size;
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
+	YY_CHAR *yy_grown;
+	int yy_attached = yytext == (char *) yy___text;
+	int yy_new_size = yy_b->yy_buf_size;
 
-	while ( new_size < size )
+	while ( yy_new_size < yy_size )
 		{
-		if ( new_size > (INT_MAX - YY_@_EXTRA_PLACES) / 2 )
+		if ( yy_new_size > (INT_MAX - YY_@_EXTRA_PLACES) / 2 )
 			return 0;
-		new_size *= 2;
+		yy_new_size *= 2;
 		}
-	grown = (YY_CHAR *) malloc( (size_t) new_size + YY_@_EXTRA_PLACES );
-	if ( ! grown )
+	yy_grown = (YY_CHAR *) yyalloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES );
+	if ( ! yy_grown )
 		return 0;
-	(void) memcpy( grown, b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
-	yy___text = grown + (yy___text - b->yy_ch_buf);
-	yy_c_buf_p = grown + (yy_c_buf_p - b->yy_ch_buf);
-	if ( attached )
+	(void) memcpy( yy_grown, yy_b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
+	yy___text = yy_grown + (yy___text - yy_b->yy_ch_buf);
+	yy_c_buf_p = yy_grown + (yy_c_buf_p - yy_b->yy_ch_buf);
+	if ( yy_attached )
 		yytext = (char *) yy___text;
-	free( b->yy_ch_buf );
-	b->yy_ch_buf = grown;
-	b->yy_buf_size = new_size;
+	yyfree( yy_b->yy_ch_buf );
+	yy_b->yy_ch_buf = yy_grown;
+	yy_b->yy_buf_size = yy_new_size;
 	return 1;
 	}
 
 /* Makes the current buffer's saved position the scanner's. */
 YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 	{
-	YY_@_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
-	if ( ! b )
+	if ( ! yy_b )
 		{ /* no buffer: an empty text that reaches the end mark at once */
 		yy_no_buffer[0] = '\n';
 		yy_no_buffer[1] = yy_no_buffer[2] = yy_no_buffer[3] = YY_END_OF_BUFFER_CHAR;
@@ -778,60 +794,60 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 		}
 	else
 		{
-		yy_n_chars = b->yy_n_chars;
-		yy_c_buf_p = b->yy_buf_pos;
-		if ( b->yy_input_file )
-			yyin = b->yy_input_file;
+		yy_n_chars = yy_b->yy_n_chars;
+		yy_c_buf_p = yy_b->yy_buf_pos;
+		if ( yy_b->yy_input_file )
+			yyin = yy_b->yy_input_file;
 		}
 	yy___text = yy_c_buf_p;
 	yy_hold_char = *yy_c_buf_p;
 	}
 
 /* Empties a buffer; its input starts at the beginning of a line. */
-YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE b )
+YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE yy_b )
 	{
-	b->yy_n_chars = 0;
-	b->yy_ch_buf[0] = '\n';
-	b->yy_ch_buf[1] = b->yy_ch_buf[2] = b->yy_ch_buf[3] = YY_END_OF_BUFFER_CHAR;
-	b->yy_buf_pos = &b->yy_ch_buf[1];
-	b->yy_at_eof = 0;
+	yy_b->yy_n_chars = 0;
+	yy_b->yy_ch_buf[0] = '\n';
+	yy_b->yy_ch_buf[1] = yy_b->yy_ch_buf[2] = yy_b->yy_ch_buf[3] = YY_END_OF_BUFFER_CHAR;
+	yy_b->yy_buf_pos = &yy_b->yy_ch_buf[1];
+	yy_b->yy_at_eof = 0;
 	}
 
 /* A buffer with room for size characters of text and no input yet. */
-YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int size )
+YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
 	{
-	YY_@_BUFFER_STATE b;
+	YY_@_BUFFER_STATE yy_b;
 
-	if ( YY_@_REJECTING && size > YY_BUF_SIZE - 1 )
-		size = YY_BUF_SIZE - 1;
-	if ( size < 1 )
-		size = 1;
-	b = (YY_@_BUFFER_STATE) malloc( sizeof( struct yy_@_buffer_state ) );
-	if ( b )
+	if ( YY_@_REJECTING && yy_size > YY_BUF_SIZE - 1 )
+		yy_size = YY_BUF_SIZE - 1;
+	if ( yy_size < 1 )
+		yy_size = 1;
+	yy_b = (YY_@_BUFFER_STATE) yyalloc( sizeof( struct yy_@_buffer_state ) );
+	if ( yy_b )
 		{
-		b->yy_ch_buf = (YY_CHAR *) malloc( (size_t) size + YY_@_EXTRA_PLACES );
-		if ( ! b->yy_ch_buf )
+		yy_b->yy_ch_buf = (YY_CHAR *) yyalloc( (size_t) yy_size + YY_@_EXTRA_PLACES );
+		if ( ! yy_b->yy_ch_buf )
 			{
-			free( b );
-			b = (YY_@_BUFFER_STATE) 0;
+			yyfree( yy_b );
+			yy_b = (YY_@_BUFFER_STATE) 0;
 			}
 		}
-	if ( ! b )
+	if ( ! yy_b )
 		{
 		YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
-		return b;
+		return yy_b;
 		}
-	b->yy_buf_size = size;
-	b->yy_input_file = (FILE *) 0;
+	yy_b->yy_buf_size = yy_size;
+	yy_b->yy_input_file = (FILE *) 0;
 #ifdef __cplusplus
-	b->yy_input_stream = (std::istream *) 0;
+	yy_b->yy_input_stream = (std::istream *) 0;
 #endif
-	b->yy_memory = (char *) 0;
-	b->yy_memory_size = b->yy_memory_read = 0;
-	b->yy_from_memory = 0;
-	b->yy_is_interactive = 0;
-	yy_init_buffer( b );
-	return b;
+	yy_b->yy_memory = (char *) 0;
+	yy_b->yy_memory_size = yy_b->yy_memory_read = 0;
+	yy_b->yy_from_memory = 0;
+	yy_b->yy_is_interactive = 0;
+	yy_init_buffer( yy_b );
+	return yy_b;
 	}
 
 /* yytext after input() or unput() in an action: a copy of the token, since
@@ -842,16 +858,16 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
 		return;
 	if ( yyleng >= yy_text_copy_size )
 		{
-		int size = yyleng + 64;
-		char *copy = (char *) realloc( yy_text_copy, (size_t) size );
+		int yy_size = yyleng + 64;
+		char *yy_copy = (char *) yyrealloc( yy_text_copy, (size_t) yy_size );
 
-		if ( ! copy )
+		if ( ! yy_copy )
 			{
 			YY_FATAL_ERROR( "out of dynamic memory in yyunput()" );
 			return;
 			}
-		yy_text_copy = copy;
-		yy_text_copy_size = size;
+		yy_text_copy = yy_copy;
+		yy_text_copy_size = yy_size;
 		}
 	if ( yyleng > 0 )
 		(void) memcpy( yy_text_copy, yytext, (size_t) yyleng );
@@ -864,95 +880,95 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
 #endif
 	}
 
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *file, int size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *yy_file, int yy_size )
 	{
-	YY_@_BUFFER_STATE b = yy_new_buffer( size );
+	YY_@_BUFFER_STATE yy_b = yy_new_buffer( yy_size );
 
-	if ( b )
+	if ( yy_b )
 		{
-		b->yy_input_file = file;
-		b->yy_is_interactive = yy_@_interactive( file );
+		yy_b->yy_input_file = yy_file;
+		yy_b->yy_is_interactive = yy_@_interactive( yy_file );
 		}
-	return b;
+	return yy_b;
 	}
 
 #ifdef __cplusplus
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &stream, int size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &yy_stream, int yy_size )
 	{
-	YY_@_BUFFER_STATE b = yy_new_buffer( size );
+	YY_@_BUFFER_STATE yy_b = yy_new_buffer( yy_size );
 
-	if ( b )
+	if ( yy_b )
 		{
-		b->yy_input_stream = &stream;
+		yy_b->yy_input_stream = &yy_stream;
 #ifdef YY_@_INTERACTIVE
-		b->yy_is_interactive = YY_@_INTERACTIVE;
+		yy_b->yy_is_interactive = YY_@_INTERACTIVE;
 #else
-		b->yy_is_interactive = 1;
+		yy_b->yy_is_interactive = 1;
 #endif
 		}
-	return b;
+	return yy_b;
 	}
 #endif
 
 /* A buffer over a copy of size bytes; it needs no further input. */
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *bytes, int size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size )
 	{
-	YY_@_BUFFER_STATE b;
+	YY_@_BUFFER_STATE yy_b;
 
-	if ( size < 0 )
-		size = 0;
-	b = yy_new_buffer( size < INT_MAX ? size + 1 : size );
-	if ( ! b )
-		return b;
-	if ( size <= b->yy_buf_size )
+	if ( yy_size < 0 )
+		yy_size = 0;
+	yy_b = yy_new_buffer( yy_size < INT_MAX ? yy_size + 1 : yy_size );
+	if ( ! yy_b )
+		return yy_b;
+	if ( yy_size <= yy_b->yy_buf_size )
 		{
-		if ( size > 0 )
-			(void) memcpy( &b->yy_ch_buf[1], bytes, (size_t) size );
-		b->yy_n_chars = size;
-		b->yy_ch_buf[size + 1] = b->yy_ch_buf[size + 2] = b->yy_ch_buf[size + 3] = YY_END_OF_BUFFER_CHAR;
-		b->yy_at_eof = 1;
-		b->yy_from_memory = 1;
+		if ( yy_size > 0 )
+			(void) memcpy( &yy_b->yy_ch_buf[1], yy_bytes, (size_t) yy_size );
+		yy_b->yy_n_chars = yy_size;
+		yy_b->yy_ch_buf[yy_size + 1] = yy_b->yy_ch_buf[yy_size + 2] = yy_b->yy_ch_buf[yy_size + 3] = YY_END_OF_BUFFER_CHAR;
+		yy_b->yy_at_eof = 1;
+		yy_b->yy_from_memory = 1;
 		}
 	else
 		{ /* more than the state stack of REJECT allows at once */
-		b->yy_memory = (char *) malloc( (size_t) size );
-		if ( ! b->yy_memory )
+		yy_b->yy_memory = (char *) yyalloc( (size_t) yy_size );
+		if ( ! yy_b->yy_memory )
 			{
-			free( b->yy_ch_buf );
-			free( b );
+			yyfree( yy_b->yy_ch_buf );
+			yyfree( yy_b );
 			YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
 			return (YY_@_BUFFER_STATE) 0;
 			}
-		(void) memcpy( b->yy_memory, bytes, (size_t) size );
-		b->yy_memory_size = (size_t) size;
-		b->yy_from_memory = 1;
+		(void) memcpy( yy_b->yy_memory, yy_bytes, (size_t) yy_size );
+		yy_b->yy_memory_size = (size_t) yy_size;
+		yy_b->yy_from_memory = 1;
 		}
-	yy_switch_to_buffer( b );
-	return b;
+	yy_switch_to_buffer( yy_b );
+	return yy_b;
 	}
 
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *text )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *yy_text )
 	{
-	size_t size = strlen( text );
+	size_t yy_size = strlen( yy_text );
 
-	return yy_scan_bytes( text, size < (size_t) INT_MAX ? (int) size : INT_MAX );
+	return yy_scan_bytes( yy_text, yy_size < (size_t) INT_MAX ? (int) yy_size : INT_MAX );
 	}
 
 /* Drops what a buffer holds and whatever input it still had. */
-void YY_@_MEMBER(yy_flush_buffer)( YY_@_BUFFER_STATE b )
+void YY_@_MEMBER(yy_flush_buffer)( YY_@_BUFFER_STATE yy_b )
 	{
-	if ( ! b )
+	if ( ! yy_b )
 		return;
-	yy_init_buffer( b );
-	if ( b->yy_from_memory )
-		b->yy_memory_read = b->yy_memory_size;
-	if ( b == yy_current_buffer )
+	yy_init_buffer( yy_b );
+	if ( yy_b->yy_from_memory )
+		yy_b->yy_memory_read = yy_b->yy_memory_size;
+	if ( yy_b == yy_current_buffer )
 		yy_load_buffer_state();
 	}
 
-void YY_@_MEMBER(yy_switch_to_buffer)( YY_@_BUFFER_STATE b )
+void YY_@_MEMBER(yy_switch_to_buffer)( YY_@_BUFFER_STATE yy_b )
 	{
-	if ( yy_current_buffer == b || ! b )
+	if ( yy_current_buffer == yy_b || ! yy_b )
 		return;
 	if ( yy_current_buffer )
 		{
@@ -960,88 +976,89 @@ void YY_@_MEMBER(yy_switch_to_buffer)( YY_@_BUFFER_STATE b )
 		yy_current_buffer->yy_buf_pos = yy_c_buf_p;
 		yy_current_buffer->yy_n_chars = yy_n_chars;
 		}
-	yy_current_buffer = b;
+	yy_current_buffer = yy_b;
 	yy_load_buffer_state();
 	/* tells the end-of-input code that yywrap() (or the end-of-file
 	   action) chose the next input */
 	yy_did_buffer_switch_on_eof = 1;
 	}
 
-void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE b )
+void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b )
 	{
-	if ( ! b )
+	if ( ! yy_b )
 		return;
-	if ( b == yy_current_buffer )
+	if ( yy_b == yy_current_buffer )
 		{
-		int attached = yytext == (char *) yy___text;
+		int yy_attached = yytext == (char *) yy___text;
 
 		yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 		yy_load_buffer_state();
-		if ( attached )
+		if ( yy_attached )
 			{ /* yytext is the empty text of no buffer now */
 			yytext = (char *) yy___text;
 			yyleng = 0;
 			}
 		}
-	free( b->yy_memory );
-	free( b->yy_ch_buf );
-	free( b );
+	yyfree( yy_b->yy_memory );
+	yyfree( yy_b->yy_ch_buf );
+	yyfree( yy_b );
 	}
 
 /* A new input in the current buffer (made when there is none). Called
    from yywrap(), it chooses the next input. */
-void YY_@_MEMBER(yyrestart)( FILE *input_file )
+void YY_@_MEMBER(yyrestart)( FILE *yy_file )
 	{
-	YY_@_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
 	yy_did_buffer_switch_on_eof = 1;
-	if ( ! b )
+	if ( ! yy_b )
 		{
-		if ( ! input_file )
-			input_file = stdin;
-		yy_current_buffer = yy_create_buffer( input_file, YY_BUF_SIZE );
+		if ( ! yy_file )
+			yy_file = stdin;
+		yy_current_buffer = yy_create_buffer( yy_file, YY_BUF_SIZE );
 		yy_load_buffer_state();
 		return;
 		}
-	yy_init_buffer( b );
-	free( b->yy_memory );
-	b->yy_memory = (char *) 0;
-	b->yy_from_memory = 0;
-	b->yy_input_file = input_file;
+	yy_init_buffer( yy_b );
+	yyfree( yy_b->yy_memory );
+	yy_b->yy_memory = (char *) 0;
+	yy_b->yy_from_memory = 0;
+	yy_b->yy_input_file = yy_file;
 #ifdef __cplusplus
-	b->yy_input_stream = (std::istream *) 0;
+	yy_b->yy_input_stream = (std::istream *) 0;
 #endif
-	b->yy_is_interactive = yy_@_interactive( input_file );
+	yy_b->yy_is_interactive = yy_@_interactive( yy_file );
 	yy_load_buffer_state();
 	}
 
 #ifdef __cplusplus
-void YY_@_MEMBER(yyrestart)( std::istream &input_stream )
+void YY_@_MEMBER(yyrestart)( std::istream &yy_stream )
 	{
-	YY_@_BUFFER_STATE b = yy_current_buffer;
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
 	yy_did_buffer_switch_on_eof = 1;
-	if ( ! b )
+	if ( ! yy_b )
 		{
-		yy_current_buffer = yy_create_buffer( input_stream, YY_BUF_SIZE );
+		yy_current_buffer = yy_create_buffer( yy_stream, YY_BUF_SIZE );
 		yy_load_buffer_state();
 		return;
 		}
 	yyrestart( (FILE *) 0 );
-	b->yy_input_stream = &input_stream;
+	yy_b->yy_input_stream = &yy_stream;
 #ifdef YY_@_INTERACTIVE
-	b->yy_is_interactive = YY_@_INTERACTIVE;
+	yy_b->yy_is_interactive = YY_@_INTERACTIVE;
 #else
-	b->yy_is_interactive = 1;
+	yy_b->yy_is_interactive = 1;
 #endif
 	}
 #endif
 
+#ifndef YY_@_GORM_NO_INPUT
 /* input() of the actions: the next character, EOF at the end of the
    input. yytext stays the token's text. */
 int YY_@_MEMBER(yyinput)( void )
 	{
-	int c;
+	int yy_c;
 
 	if ( ! yy_current_buffer )
 		{
@@ -1066,81 +1083,112 @@ int YY_@_MEMBER(yyinput)( void )
 			}
 		yy_c_buf_p = yy___text;
 		}
-	c = *yy_c_buf_p++;
+	yy_c = *yy_c_buf_p++;
 	yy_hold_char = *yy_c_buf_p;
 	yy___text = yy_c_buf_p;
-	return c;
+	return yy_c;
 	}
 
-/* unput(c) of the actions: c is the next character read. yytext stays the
-   token's text. */
-void YY_@_MEMBER(yyunput)( int c )
-	{
-	YY_@_BUFFER_STATE b = yy_current_buffer;
+#endif
 
-	if ( ! b )
+/* unput(c) of the actions: c is the next character read. yytext stays the
+   token's text. With %option nounput the routine is yyless's own. */
+#if defined(YY_@_GORM_NO_UNPUT) && !defined(YY_@_CLASS)
+#undef yyunput
+#define yyunput yy_@_put_back
+#define YY_@_UNPUT_HEAD static void yyunput
+#else
+#define YY_@_UNPUT_HEAD void YY_@_MEMBER(yyunput)
+#endif
+YY_@_UNPUT_HEAD( int yy_c )
+	{
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
+
+	if ( ! yy_b )
 		{
 		if ( ! yyin )
 			yyin = stdin;
-		yy_current_buffer = b = yy_create_buffer( yyin, YY_BUF_SIZE );
+		yy_current_buffer = yy_b = yy_create_buffer( yyin, YY_BUF_SIZE );
 		yy_load_buffer_state();
-		if ( ! b )
+		if ( ! yy_b )
 			return;
 		}
 	yy_detach_text();
 	*yy_c_buf_p = yy_hold_char;
-	if ( yy_c_buf_p < b->yy_ch_buf + 2 )
+	if ( yy_c_buf_p < yy_b->yy_ch_buf + 2 )
 		{ /* no room before the text: move it up */
-		int shift = b->yy_buf_size - yy_n_chars;
+		int yy_shift = yy_b->yy_buf_size - yy_n_chars;
 
-		if ( shift < 1 )
+		if ( yy_shift < 1 )
 			{
-			if ( YY_@_REJECTING || ! yy_make_room( b->yy_buf_size + 1 ) )
+			if ( YY_@_REJECTING || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
 				{
 				YY_FATAL_ERROR( "gorm scanner push-back overflow" );
 				return;
 				}
-			b = yy_current_buffer;
-			shift = b->yy_buf_size - yy_n_chars;
+			yy_b = yy_current_buffer;
+			yy_shift = yy_b->yy_buf_size - yy_n_chars;
 			}
-		(void) memmove( b->yy_ch_buf + shift, b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
-		yy_n_chars += shift;
-		yy_c_buf_p += shift;
+		(void) memmove( yy_b->yy_ch_buf + yy_shift, yy_b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
+		yy_n_chars += yy_shift;
+		yy_c_buf_p += yy_shift;
 		}
 	/* the character before the next token is still the one read last */
 	yy_c_buf_p[-2] = yy_c_buf_p[-1];
-	*--yy_c_buf_p = (YY_CHAR) c;
-	yy_hold_char = (YY_CHAR) c;
+	*--yy_c_buf_p = (YY_CHAR) yy_c;
+	yy_hold_char = (YY_CHAR) yy_c;
 	yy___text = yy_c_buf_p;
 	}
 
 /* yyless(n) of the actions: all but the first n characters of the token
    go back to the input. */
-void YY_@_MEMBER(yyless)( int n )
+void YY_@_MEMBER(yyless)( int yy_n )
 	{
 	if ( ! yy_c_buf_p )
 		return;
-	if ( n < 0 )
-		n = 0;
-	if ( n > yyleng )
-		n = yyleng;
+	if ( yy_n < 0 )
+		yy_n = 0;
+	if ( yy_n > yyleng )
+		yy_n = yyleng;
 	if ( yytext == (char *) yy___text )
 		{
 		*yy_c_buf_p = yy_hold_char;
-		yy_c_buf_p = yy___text + n;
+		yy_c_buf_p = yy___text + yy_n;
 		yy_hold_char = *yy_c_buf_p;
 		*yy_c_buf_p = '\0';
 		}
 	else
 		{ /* after input() or unput(): give the characters back one by one */
-		int i;
+		int yy_i;
 
-		for ( i = yyleng - 1; i >= n; --i )
-			yyunput( (unsigned char) yytext[i] );
-		yytext[n] = '\0';
+		for ( yy_i = yyleng - 1; yy_i >= yy_n; --yy_i )
+			yyunput( (unsigned char) yytext[yy_i] );
+		yytext[yy_n] = '\0';
 		}
-	yyleng = n;
+	yyleng = yy_n;
 	}
+
+/* The scanner's memory comes and goes through these routines; with
+   %option noyyalloc, noyyrealloc or noyyfree the program supplies the
+   routine (yyrealloc of 0 allocates, yyfree of 0 does nothing). */
+#ifndef YY_@_GORM_USER_ALLOC
+void *YY_@_MEMBER(yyalloc)( size_t yy_size )
+	{
+	return malloc( yy_size );
+	}
+#endif
+#ifndef YY_@_GORM_USER_REALLOC
+void *YY_@_MEMBER(yyrealloc)( void *yy_pointer, size_t yy_size )
+	{
+	return realloc( yy_pointer, yy_size );
+	}
+#endif
+#ifndef YY_@_GORM_USER_FREE
+void YY_@_MEMBER(yyfree)( void *yy_pointer )
+	{
+	free( yy_pointer );
+	}
+#endif
 
 #ifdef YY_@_CLASS
 void YY_@_MEMBER(yy_initialize)( void )
@@ -1165,7 +1213,7 @@ void YY_@_MEMBER(yy_initialize)( void )
 YY_@_CLASS_NAME::~YY_@_CLASS_NAME()
 	{
 	yy_delete_buffer( yy_current_buffer );
-	free( yy_text_copy );
+	yyfree( yy_text_copy );
 	}
 
 int YY_@_MEMBER(yywrap)( void )
@@ -1173,18 +1221,21 @@ int YY_@_MEMBER(yywrap)( void )
 	return 1;
 	}
 
+#ifdef YY_@_OUTPUT_CODE
 void YY_@_MEMBER(yy_write_output)( const char *text, int size )
 	{
-#ifdef YY_@_OUTPUT_CODE
 	YY_@_OUTPUT_CODE
-#else
-	(void) fwrite( text, (size_t) size, 1, yyout ? yyout : stdout );
-#endif
 	}
-
-void YY_@_MEMBER(yy_fatal_error)( const char *message )
+#else
+void YY_@_MEMBER(yy_write_output)( const char *yy_text, int yy_size )
 	{
-	(void) fprintf( stderr, "%s\n", message );
+	(void) fwrite( yy_text, (size_t) yy_size, 1, yyout ? yyout : stdout );
+	}
+#endif
+
+void YY_@_MEMBER(yy_fatal_error)( const char *yy_message )
+	{
+	(void) fprintf( stderr, "%s\n", yy_message );
 	exit( 1 );
 	}
 #else
@@ -1192,7 +1243,7 @@ void YY_@_MEMBER(yy_fatal_error)( const char *message )
 int yylex_destroy( void )
 	{
 	yy_delete_buffer( yy_current_buffer );
-	free( yy_text_copy );
+	yyfree( yy_text_copy );
 	yy_text_copy = (char *) 0;
 	yy_text_copy_size = 0;
 	yytext = (char *) 0;
@@ -1216,5 +1267,22 @@ void yyecho( const char *text, int size )
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
+#ifdef YY_@_GORM_MAIN
+/* %option main: the program scans its standard input to the end. */
+int main( void )
+	{
+#ifdef YY_@_CLASS
+	YY_@_CLASS_NAME yy_scanner;
+
+	while ( yy_scanner.YY_@_LEX() != 0 )
+		;
+#else
+	while ( yylex() != 0 )
+		;
+	yylex_destroy();
+#endif
+	return 0;
+	}
 #endif
 %% end of section 13: the user code follows

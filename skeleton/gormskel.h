@@ -38,6 +38,9 @@
                       yywrap is a virtual member returning 1)
    DEBUG              nonzero: compile the rule trace (-d sets it)
    DEBUG_INIT         the trace flag's first value (default: 1)
+   EXTERN_C           when defined, the C interface has C linkage in C++ too,
+                      for programs that mix C and C++ translation units
+                      (default: the linkage of the language compiled)
 
    With the scanner name "lex" the C interface has the usual names: yylex,
    yytext, yyleng, yyin, yyout, yywrap, yyrestart, yy_create_buffer, and so
@@ -50,11 +53,100 @@
 #ifdef __cplusplus
 #include <iosfwd>
 #endif
-#define YY_GORM_DEFAULT_NAME_lex 1
 %% end of header section 1: the %define lines follow
 
-/* The defaults of the %define words. A scanning routine of the default
-   type has C linkage like the rest of the C interface. */
+/* The interface that the definitions section's code may use: the scanner's
+   own file has it before that code, and again through this header, so it
+   is compiled once. */
+#ifndef YY_@_GORM_INTERFACE
+#define YY_@_GORM_INTERFACE
+#include <stdio.h>
+#ifdef __cplusplus
+#include <iosfwd>
+#endif
+#define YY_GORM_DEFAULT_NAME_lex 1
+
+/* A global name of this scanner: the word after "yy" or after the name. */
+#ifdef YY_GORM_DEFAULT_NAME_@
+#define YY_@_GLOBAL(word) yy##word
+#else
+#define YY_@_GLOBAL(word) @##word
+#endif
+
+/* An input buffer; its record is private to the scanner. */
+struct yy_@_buffer_state;
+typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
+#if defined(YY_GORM_DEFAULT_NAME_@) && !defined(YY_BUFFER_STATE)
+#define YY_BUFFER_STATE YY_@_BUFFER_STATE
+#endif
+
+#ifndef YY_@_CLASS
+/* Compiled as C++, the interface has C++ linkage, like a program's own
+   declarations of it; %define EXTERN_C gives it C linkage, so that C and
+   C++ translation units share a scanner compiled in either language. */
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
+extern "C" {
+#endif
+
+/* The text of the current token (terminated by a NUL) and its length. */
+extern char *YY_@_GLOBAL(text);
+extern int YY_@_GLOBAL(leng);
+/* The input of new buffers (standard input if not set) and the output of
+   ECHO (standard output if not set). */
+extern FILE *YY_@_GLOBAL(in);
+extern FILE *YY_@_GLOBAL(out);
+/* Nonzero while the rule trace (-d) writes to standard error. */
+extern int YY_@_GLOBAL(lex_debug);
+
+/* Starts reading a new input in the current buffer. */
+void YY_@_GLOBAL(restart)(FILE *input_file);
+/* Buffers: from a stream, read in pieces; from a copy of memory. */
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(FILE *file, int size);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_string)(const char *text);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_bytes)(const char *bytes, int size);
+void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
+/* Frees the current buffer and returns the scanner to its first state. */
+int YY_@_GLOBAL(lex_destroy)(void);
+/* input(), unput(c) and yyless(n) of the actions (%option noinput and
+   nounput leave the first two out). */
+#ifndef YY_@_GORM_NO_INPUT
+int YY_@_GLOBAL(input)(void);
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
+void YY_@_GLOBAL(unput)(int c);
+#endif
+void YY_@_GLOBAL(less)(int n);
+/* The scanner's memory comes and goes through these (%option noyyalloc,
+   noyyrealloc, noyyfree: the program defines them). */
+void *YY_@_GLOBAL(alloc)(size_t size);
+void *YY_@_GLOBAL(realloc)(void *pointer, size_t size);
+void YY_@_GLOBAL(free)(void *pointer);
+#ifdef YY_@_WRAP
+int YY_@_GLOBAL(wrap)(void);
+#endif
+#ifdef YY_@_OUTPUT_CODE
+void YY_@_GLOBAL(echo)(const char *text, int size);
+#endif
+
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
+}
+#endif
+
+#ifdef __cplusplus
+/* C++ streams as input. */
+void YY_@_GLOBAL(restart)(std::istream &input_stream);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
+#endif
+#endif /* the C interface */
+#endif /* YY_@_GORM_INTERFACE */
+%% end of header section 2: the scanning routine and the class follow
+
+/* The defaults of the %define words. With %define EXTERN_C, a scanning
+   routine of the default type has C linkage like the rest of the C
+   interface (one with its own type or YY_DECL keeps the linkage of the
+   language). */
 #if !defined(YY_@_LEX_RETURN) && !defined(YY_@_LEX_PARAM) && !defined(YY_DECL)
 #define YY_@_LEX_HAS_C_LINKAGE
 #endif
@@ -74,86 +166,19 @@
 #define YY_@_LEX_PARAM void
 #endif
 
-/* A global name of this scanner: the word after "yy" or after the name. */
-#ifdef YY_GORM_DEFAULT_NAME_@
-#define YY_@_GLOBAL(word) yy##word
-#else
-#define YY_@_GLOBAL(word) @##word
-#endif
-
-/* An input buffer; its record is private to the scanner. */
-struct yy_@_buffer_state;
-typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
-#if defined(YY_GORM_DEFAULT_NAME_@) && !defined(YY_BUFFER_STATE)
-#define YY_BUFFER_STATE YY_@_BUFFER_STATE
-#endif
-
 #ifndef YY_@_CLASS
 
 #ifndef YY_@_LEX
 #define YY_@_LEX YY_@_GLOBAL(lex)
 #endif
 
-/* The C interface has C linkage, so that C and C++ translation units use
-   a scanner compiled in either language (a scanning routine with its own
-   type or YY_DECL keeps the linkage of the language). */
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-/* The text of the current token (terminated by a NUL) and its length. */
-extern char *YY_@_GLOBAL(text);
-extern int YY_@_GLOBAL(leng);
-/* The input of new buffers (standard input if not set) and the output of
-   ECHO (standard output if not set). */
-extern FILE *YY_@_GLOBAL(in);
-extern FILE *YY_@_GLOBAL(out);
-/* Nonzero while the rule trace (-d) writes to standard error. */
-extern int YY_@_GLOBAL(lex_debug);
-
 /* The scanning routine: the next token, 0 at the end of the input. */
-#ifdef YY_@_LEX_HAS_C_LINKAGE
-YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
-#endif
-
-/* Starts reading a new input in the current buffer. */
-void YY_@_GLOBAL(restart)(FILE *input_file);
-/* Buffers: from a stream, read in pieces; from a copy of memory. */
-YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(FILE *file, int size);
-YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_string)(const char *text);
-YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_bytes)(const char *bytes, int size);
-void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer);
-void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
-void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
-/* Frees the current buffer and returns the scanner to its first state. */
-int YY_@_GLOBAL(lex_destroy)(void);
-/* input(), unput(c) and yyless(n) of the actions. */
-int YY_@_GLOBAL(input)(void);
-void YY_@_GLOBAL(unput)(int c);
-void YY_@_GLOBAL(less)(int n);
-#ifdef YY_@_WRAP
-int YY_@_GLOBAL(wrap)(void);
-#endif
-#ifdef YY_@_OUTPUT_CODE
-void YY_@_GLOBAL(echo)(const char *text, int size);
-#endif
-
-#ifdef __cplusplus
-}
-#endif
-
-#ifndef YY_@_LEX_HAS_C_LINKAGE
-#ifdef YY_DECL
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C) && defined(YY_@_LEX_HAS_C_LINKAGE)
+extern "C" YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
+#elif defined(YY_DECL)
 YY_DECL;
 #else
 YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
-#endif
-#endif
-
-#ifdef __cplusplus
-/* C++ streams as input. */
-void YY_@_GLOBAL(restart)(std::istream &input_stream);
-YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
 #endif
 
 #else /* the scanner class */
@@ -213,9 +238,15 @@ public:
     void yy_delete_buffer(YY_@_BUFFER_STATE buffer);
     void yy_flush_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_current_buffer_state() const { return yy_current_buffer; }
+#ifndef YY_@_GORM_NO_INPUT
     int yyinput();
+#endif
     void yyunput(int c);
     void yyless(int n);
+    /* The object's memory (%option noyyalloc ...: the program's). */
+    void *yyalloc(size_t size);
+    void *yyrealloc(void *pointer, size_t size);
+    void yyfree(void *pointer);
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
     void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
@@ -267,6 +298,6 @@ public:
 };
 
 #endif /* the scanner class */
-%% end of header section 2
-/* end of the scanner interface */
 %% end of header section 3
+/* end of the scanner interface */
+%% end of header section 4

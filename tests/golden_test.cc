@@ -6,7 +6,7 @@
 // specification's name.
 //
 // The fixture skeletons hold one marker line per section (/* S1 */ to
-// /* S13 @ */, /* H1 @ */ to /* H3 */), so that every generated piece is seen
+// /* S13 @ */, /* H1 @ */ to /* H4 */), so that every generated piece is seen
 // after the section it belongs to. The marker of code section 2 ends in a
 // backslash, as the real text-setup macro does, so the section-ending comment
 // carries the continuation and section 3 starts without a #line directive.

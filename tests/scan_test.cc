@@ -224,7 +224,7 @@ TEST(ScanDefinitions, CodeBlocksAndTheEndOfTheSection) {
             "%%");
   EXPECT_EQ(run.shown(run.code.text()),
             "#line 2 \"spec.l\"\n#include <x>\nint REJECT;\nindented yymore\n"
-            "/* one\n * two */ tail\n#define YY_lex_GORM_SCANNER\n#line 8 \"spec.l\"\n");
+            "/* one\n * two */ tail\n#line 8 \"spec.l\"\n");
   EXPECT_EQ(run.shown(run.header.text()),
             "#define YY_lex_CHAR unsigned char\n#line 8 \"spec.l\"\n");
   EXPECT_EQ(run.errors.text(), "No %name given before line 8 . Assuming %name lex\n");
@@ -240,7 +240,7 @@ TEST(ScanDefinitions, ScannerNameMacrosAndHeaderBlocks) {
   EXPECT_EQ(run.scan("%name myscan\n%define LEX_PARAM int x \\\n  , int y\n%define EMPTY\n"
                      "%define \n%header{\nstruct yymore_t;\nint YYMORE;\n%}\n%%\n"),
             "%%");
-  EXPECT_EQ(run.code.text(), "#define YY_myscan_GORM_SCANNER\n");
+  EXPECT_EQ(run.code.text(), "");
   EXPECT_EQ(run.header.text(),
             "#define YY_myscan_CHAR unsigned char\n"
             "#define YY_myscan_LEX_PARAM  int x \\\n  , int y\n"
@@ -264,19 +264,19 @@ TEST(ScanDefinitions, ScannerNameIsSettledOnce) {
     int syntax_error;
   } cases[] = {
       {"\n\n%%\n", "No %name given before line 3 . Assuming %name lex\n", "lex",
-       "#define YY_lex_GORM_SCANNER\n", "#define YY_lex_CHAR unsigned char\n", 0},
+       "", "#define YY_lex_CHAR unsigned char\n", 0},
       // The default at %define; the one at "%%" adds nothing.
       {"\n%define A 1\n%define B\n%%\n", "No %name given before line 2 . Assuming %name lex\n",
-       "lex", "#define YY_lex_GORM_SCANNER\n",
+       "lex", "",
        "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n#define YY_lex_B \n", 0},
-      {"%name first\n%define A 1\n%%\n", "", "first", "#define YY_first_GORM_SCANNER\n",
+      {"%name first\n%define A 1\n%%\n", "", "first", "",
        "#define YY_first_CHAR unsigned char\n#define YY_first_A  1\n", 0},
       {"%name first\n\n%name second\n%%\n", "\"spec.l\", line 3: Multiple %%name declaration\n",
-       "first", "#define YY_first_GORM_SCANNER\n", "#define YY_first_CHAR unsigned char\n", 1},
+       "first", "", "#define YY_first_CHAR unsigned char\n", 1},
       {"%define A 1\n%name second\n%%\n",
        "No %name given before line 1 . Assuming %name lex\n"
        "\"spec.l\", line 2: Multiple %%name declaration\n",
-       "lex", "#define YY_lex_GORM_SCANNER\n",
+       "lex", "",
        "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n", 1},
   };
   for (const auto& c : cases) {
@@ -296,7 +296,7 @@ TEST(ScanDefinitions, SeparateHeaderIsIncluded) {
   run.command_line.header_file_path = "out.h";
   run.command_line.include_file_path = "inc/out.h";
   run.scan("%%\n");
-  EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n#include \"inc/out.h\"\n");
+  EXPECT_EQ(run.code.text(), "#include \"inc/out.h\"\n");
 }
 
 TEST(ScanDefinitions, TranslationTable) {
@@ -673,7 +673,7 @@ TEST(ScanUserCode, CopiedUnchangedAcrossFiles) {
   EXPECT_EQ(run.action.text(), "\n%% end of prolog\nx " + digits + "\n\tYY_BREAK\n");
   int lines = run.reader.position.input_line_number;
   EXPECT_EQ(next_spec_token(run.ctx), 0);
-  EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n\nint main() {}\n\n" + long_line);
+  EXPECT_EQ(run.code.text(), "\nint main() {}\n\n" + long_line);
   EXPECT_EQ(run.reader.position.input_line_number, lines);
   EXPECT_EQ(next_spec_token(run.ctx), 0);
 }
@@ -684,7 +684,7 @@ TEST(ScanUserCode, CopyUserCodeIsTheFinalRequest) {
   run.open_inputs({"%%\na  x\n%%\nint u;\n"});
   EXPECT_EQ(run.tokens(), "%% a '\\n' END");
   copy_user_code(run.ctx);
-  EXPECT_EQ(run.code.text(), "#define YY_lex_GORM_SCANNER\n\nint u;\n");
+  EXPECT_EQ(run.code.text(), "\nint u;\n");
   EXPECT_EQ(next_spec_token(run.ctx), 0);
 }
 

@@ -1,6 +1,7 @@
 // Unit tests of the skeleton copier: sections, section-ending comments,
 // backslash continuations, #line directives and escaped file names, "@"
-// substitution and its fatal case, and the fixing of the scanner name.
+// substitution and its fatal case, the fixing of the scanner name, the
+// record of the %define lines and the interface section written twice.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -193,7 +194,7 @@ TEST_F(SkelTest, DefaultNameIsFixedWithItsDefines) {
   outputs.header_skeleton_file = input_of("struct yy_@_buffer;\n%% h1\nsecond\n");
   set_scanner_name(copier, command_line, outputs, nullptr);
   EXPECT_EQ(errors.text(), "");
-  EXPECT_EQ(code.text(), "#define YY_lex_GORM_SCANNER\n");
+  EXPECT_EQ(code.text(), "");
   EXPECT_EQ(header.text(),
             "#define YY_lex_CHAR unsigned char\n#line 1 \"skel.h\"\nstruct yy_lex_buffer;\n"
             "/* % h1 */ \n");
@@ -208,7 +209,7 @@ TEST_F(SkelTest, GivenNameWithDebugDefineIntoTheCodeOutput) {
   command_line.opt_line_directives = 0;
   set_scanner_name(copier, command_line, outputs, "calc");
   EXPECT_EQ(code.text(),
-            "#define YY_calc_GORM_SCANNER\n#define YY_calc_GORM_DEBUG\n"
+            "#define YY_calc_GORM_DEBUG\n"
             "#define YY_calc_CHAR unsigned char\nh calc\n/*  */ \n");
   EXPECT_EQ(errors.text(), "");
   EXPECT_STREQ(copier.scanner_name, "calc");
@@ -240,7 +241,55 @@ TEST_F(SkelTest, LongNameIsCutTo255Characters) {
   set_scanner_name(copier, command_line, outputs, name.c_str());
   std::string cut = name.substr(0, 255);
   EXPECT_EQ(std::string(copier.scanner_name), cut);
-  EXPECT_EQ(code.text(), "#define YY_" + cut + "_GORM_SCANNER\n");
+  EXPECT_EQ(header.text(), "#define YY_" + cut + "_CHAR unsigned char\n");
+}
+
+// A %define line is recorded with its #line directive for the code file's
+// start; a separate header gets it as it is read, a header that is the code
+// file does not (the record puts it at the code file's start).
+TEST_F(SkelTest, DefineLinesAreRecordedAndGoToASeparateHeaderOnly) {
+  const unsigned char word[] = "LEX_PARAM";
+  const unsigned char value[] = " int x \\\n , int y\n";
+  for (bool separate : {true, false}) {
+    Capture shared;
+    fresh_copier();
+    if (!separate) outputs.header_file = outputs.code_file = shared.stream;
+    position.input_line_number = 4;
+    begin_define_line(copier, command_line, outputs, position, word, 9);
+    add_define_text(copier, outputs, value, static_cast<int>(sizeof value - 1));
+    const std::string line = "#line 4 \"spec.l\"\n#define YY_lex_LEX_PARAM  int x \\\n , int y\n";
+    EXPECT_EQ(copier.define_lines, line);
+    EXPECT_EQ(separate ? header.text() : shared.text(), separate ? line : "");
+    outputs.code_file = code.stream;
+    outputs.header_file = header.stream;
+  }
+}
+
+// The interface section is copied once from the header skeleton and written
+// to the code file, and to the header when it is a file of its own; the
+// next header section follows on.
+TEST_F(SkelTest, InterfaceSectionGoesToTheCodeFileAndASeparateHeader) {
+  command_line.opt_line_directives = 0;
+  copier.scanner_name_set_count = 1;
+  outputs.header_skeleton_file = input_of("one @\n% 1\ntwo @\n% 2\nthree\n% 3\n");
+  set_scanner_name(copier, command_line, outputs, "calc");
+  copy_interface_section(copier, command_line, outputs);
+  EXPECT_EQ(code.text(), "two calc\n/*  2 */ \n");
+  copy_header_skeleton_section(copier, command_line, outputs);
+  EXPECT_EQ(header.text(),
+            "#define YY_calc_CHAR unsigned char\none calc\n/*  1 */ \ntwo calc\n/*  2 */ \n"
+            "three\n/*  3 */ \n");
+
+  Capture shared;
+  fclose(outputs.header_skeleton_file);
+  outputs.header_skeleton_file = input_of("one\n%\ntwo\n%\n");
+  fresh_copier();
+  outputs.header_file = outputs.code_file = shared.stream;
+  set_scanner_name(copier, command_line, outputs, nullptr);
+  copy_interface_section(copier, command_line, outputs);
+  EXPECT_EQ(shared.text(), "#define YY_lex_CHAR unsigned char\none\n/*  */ \ntwo\n/*  */ \n");
+  outputs.code_file = code.stream;
+  outputs.header_file = header.stream;
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ void write_line_directive(FILE* output, int line, const char* name) {
   fprintf(output, "\"\n");
 }
 
+// Whether the header output is a file of its own (-h), not the code file.
+bool separate_header(const OutputFiles& outputs) {
+  return outputs.header_file != nullptr && outputs.header_file != outputs.code_file;
+}
+
+
 int next_continuation_state(int state, int c) {
   if (c == '\\') return AFTER_BACKSLASH;
   if (c == '\n' && state == AFTER_BACKSLASH) return CONTINUED_LINE;
@@ -125,7 +131,7 @@ void emit_line_directive(FILE* output, const CommandLine& command_line,
 }
 
 // Fixes the scanner name: `name` cut at SCANNER_NAME_MAX characters, or the
-// current one ("lex" unless set before) when it is nullptr. Then writes the
+// current one ("lex" unless set before) when it is nullptr. Then writes the header's
 // defines that depend on the name and the first section of the header
 // skeleton. Whether and when to call it is the reader's decision: once, at
 // %name, the first %define or the end of the definitions section; the reader
@@ -138,15 +144,86 @@ void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
     copier.scanner_name[length] = '\0';
   }
   copier.scanner_name_set_count = 1;
-  fprintf(outputs.code_file, "#define YY_%s_GORM_SCANNER\n", copier.scanner_name);
   if (command_line.opt_debug_scanner)
     fprintf(outputs.header_file, "#define YY_%s_GORM_DEBUG\n", copier.scanner_name);
   fprintf(outputs.header_file, "#define YY_%s_CHAR unsigned char\n", copier.scanner_name);
   copy_header_skeleton_section(copier, command_line, outputs);
 }
 
+// note [Define lines]
+// The code file's start needs the %define lines before anything of the
+// skeleton (the interface depends on CLASS, EXTERN_C ...), but they are read
+// while the code file is held. So each is recorded as it is read, with its
+// #line directive, and start_code_file writes the record first; a separate
+// header gets the lines where they are read, as before.
+void begin_define_line(SkeletonCopier& copier, const CommandLine& command_line,
+                       const OutputFiles& outputs, const SpecPosition& position,
+                       const unsigned char* word, int length) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* line = open_memstream(&text, &size);
+  if (line == nullptr) report_fatal("dynamic memory failure recording a macro line");
+  emit_line_directive(line, command_line, position);
+  fprintf(line, "#define YY_%s_", copier.scanner_name);
+  fwrite(word, 1, static_cast<size_t>(length), line);
+  fputc(' ', line);
+  fclose(line);
+  add_define_text(copier, outputs, reinterpret_cast<const unsigned char*>(text),
+                  static_cast<int>(size));
+  free(text);
+}
+
+void add_define_text(SkeletonCopier& copier, const OutputFiles& outputs,
+                     const unsigned char* text, int length) {
+  if (length <= 0) return;
+  copier.define_lines.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  if (separate_header(outputs))
+    fwrite(text, 1, static_cast<size_t>(length), outputs.header_file);
+}
+
+// note [Interface section]
+// The interface that does not depend on the definitions section's code (the
+// buffer type, the C interface but the scanning routine) is one section of
+// the header skeleton. The code file takes it before that code, so that the
+// code may use it; a separate header takes it too (the code file includes
+// that header later: a guard in the section keeps it from being compiled
+// twice). The section is copied once, into memory, and written to both.
+void copy_interface_section(SkeletonCopier& copier, const CommandLine& command_line,
+                            const OutputFiles& outputs) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* memory = open_memstream(&text, &size);
+  if (memory == nullptr) report_fatal("dynamic memory failure copying the interface");
+  copy_skeleton_section(copier, command_line, outputs.header_skeleton_file, memory,
+                        &copier.header_skeleton_line, command_line.header_skeleton_path, 1,
+                        &copier.header_continuation);
+  fclose(memory);
+  fwrite(text, 1, size, outputs.code_file);
+  if (separate_header(outputs)) fwrite(text, 1, size, outputs.header_file);
+  free(text);
+}
+
+// note [Option macros]
+// The runtime choices of %option lines reach the skeletons as macros named
+// YY_<name>_GORM_<WORD>, one per choice that differs from the default: the
+// skeletons test them with #ifdef. A scanner with every default gets none.
+namespace {
+struct OptionMacro {
+  int CommandLine::*setting;
+  int when;          // the value that writes the macro
+  const char* word;  // YY_<name>_GORM_<word>
+};
+const OptionMacro OPTION_MACROS[] = {
+    {&CommandLine::opt_yylineno, 1, "LINENO"},     {&CommandLine::opt_stack, 1, "STACK"},
+    {&CommandLine::opt_yywrap, 0, "NO_WRAP"},      {&CommandLine::opt_input, 0, "NO_INPUT"},
+    {&CommandLine::opt_unput, 0, "NO_UNPUT"},      {&CommandLine::opt_main, 1, "MAIN"},
+    {&CommandLine::opt_yyalloc, 0, "USER_ALLOC"},  {&CommandLine::opt_yyrealloc, 0, "USER_REALLOC"},
+    {&CommandLine::opt_yyfree, 0, "USER_FREE"},    {&CommandLine::opt_yytext_array, 1, "TEXT_ARRAY"},
+};
+}  // namespace
+
 void write_option_macros(FILE* output, const CommandLine& settings, const SkeletonCopier& copier) {
-  (void)output;
-  (void)settings;
-  (void)copier;
+  for (const OptionMacro& macro : OPTION_MACROS)
+    if (settings.*macro.setting == macro.when)
+      fprintf(output, "#define YY_%s_GORM_%s 1\n", copier.scanner_name, macro.word);
 }

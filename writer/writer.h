@@ -8,6 +8,7 @@
 #define GORM_WRITER_WRITER_H
 
 #include <cstdio>
+#include <string>
 
 #include "compress/compress.h"
 #include "dfa/dfa.h"
@@ -48,6 +49,9 @@ struct SkeletonCopier {
   int action_continuation = 0;
   char scanner_name[SCANNER_NAME_MAX + 1] = "lex";  // replaces "@" in the skeletons
   int scanner_name_set_count = 0;                   // 0 until the scanner name is fixed, then 1
+  // The %define lines read so far, each with its #line directive, for the
+  // code file's start (see note [Define lines]).
+  std::string define_lines;
   // Where the remark on a skeleton that uses "@" before the name is fixed
   // goes: the run's message stream (Diagnostics::stream), set by the driver.
   FILE* message_stream = stderr;
@@ -96,12 +100,27 @@ void emit_line_directive(FILE* output, const CommandLine& command_line,
                          const SpecPosition& position);
 // Fixes the scanner name (nullptr keeps the current one, "lex" by default; a
 // longer name is cut at SCANNER_NAME_MAX), sets scanner_name_set_count to 1
-// and writes the defines that depend on the name and the first section of
-// the header skeleton. The reader decides when: once, at %name, the first
+// and writes the header's defines that depend on the name and the first
+// section of the header skeleton. The reader decides when: once, at %name, the first
 // %define or the end of section 1; the remark on an assumed name and the
 // error on a second %name are the reader's.
 void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
                       const OutputFiles& outputs, const char* name);
+
+// A %define line of the definitions section: "#define YY_<name>_<word> "
+// after its #line directive, then the value's text as it is read. Both are
+// recorded in define_lines and written to the header output when it is a
+// separate file (see note [Define lines]).
+void begin_define_line(SkeletonCopier& copier, const CommandLine& command_line,
+                       const OutputFiles& outputs, const SpecPosition& position,
+                       const unsigned char* word, int length);
+void add_define_text(SkeletonCopier& copier, const OutputFiles& outputs,
+                     const unsigned char* text, int length);
+// The next header-skeleton section (the interface the definitions section's
+// code may use) to the code file, and to the header when it is a separate
+// file; see note [Interface section].
+void copy_interface_section(SkeletonCopier& copier, const CommandLine& command_line,
+                            const OutputFiles& outputs);
 
 // The macros that carry the run's runtime choices (the %option words that
 // change the scanner's code) into the code file; written once the

@@ -874,13 +874,15 @@ TEST(Runtime, InteractiveScannerAnswersEachLine) {
 }
 
 // Two scanners in one program, through their header files: the default name
-// and another in C and C++, two scanner classes in C++. Each header compiles
-// on its own; a class header stops a C compiler with its message.
+// and another in C and C++ (with C linkage, so that they also link with a
+// program in the other language), two scanner classes in C++. Each header
+// compiles on its own; a class header stops a C compiler with its message.
 TEST(Runtime, TwoScannersInOneProgram) {
   const std::string words = "[a-z]+\treturn 1;\n.|\\n\t;\n%%\n";
   const std::string numbers = "[0-9]+\treturn 2;\n.|\\n\t;\n%%\n";
-  Generated one = runtime_test::generate("%%\n" + words, "-oone.c -hone.h");
-  Generated two = runtime_test::generate("%name calc\n%%\n" + numbers, "-otwo.c -htwo.h");
+  Generated one = runtime_test::generate("%define EXTERN_C\n%%\n" + words, "-oone.c -hone.h");
+  Generated two = runtime_test::generate("%name calc\n%define EXTERN_C\n%%\n" + numbers,
+                                         "-otwo.c -htwo.h");
   Generated alpha = runtime_test::generate(
       "%name Alpha\n%define CLASS\n%define OUTPUT_CODE printf( \"{%.*s}\", size, text );\n%%\n" +
           words,

@@ -26,11 +26,21 @@ namespace {
 using gorm_test::read_file;
 using gorm_test::write_file;
 
-const char* const kWarnings = " -Wall -Wextra -pedantic -Werror";
+// The warnings real projects build their scanners with, all errors: every
+// generated scanner (and every file a test compiles beside it) must draw
+// none of them. C++ takes the ones that apply to it.
+const char* const kCxxWarnings =
+    " -Wall -Wextra -pedantic -Wshadow -Wredundant-decls -Wcast-qual -Wwrite-strings"
+    " -Wpointer-arith -Wundef -Werror";
+const char* const kCWarnings =
+    " -Wall -Wextra -pedantic -Wshadow -Wredundant-decls -Wcast-qual -Wwrite-strings"
+    " -Wpointer-arith -Wundef -Wmissing-prototypes -Wstrict-prototypes -Wold-style-definition"
+    " -Wnested-externs -Werror";
 const char* const kSanitizers =
     " -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer";
-// Every standard the generated code is meant for, taken in turn by the builds.
-const std::vector<std::string> kCStandards = {"c99", "c11", "c17"};
+// Every standard the generated code is meant for, taken in turn by the builds
+// (a GNU mode too: its headers declare more, such as fileno).
+const std::vector<std::string> kCStandards = {"c99", "c11", "c17", "gnu17"};
 const std::vector<std::string> kCxxStandards = {"c++11", "c++14", "c++17", "c++20", "c++2b"};
 
 int shell(const std::string& command) {
@@ -117,7 +127,8 @@ Build make_build(const Generated& generated, const Compiler& compiler, int stand
                 generated.options + "]";
   std::string command = compiler.command +
                         (compiler.language == Language::C ? " -x c" : " -x c++") +
-                        " -std=" + standard + " " + optimisation + kWarnings;
+                        " -std=" + standard + " " + optimisation +
+                        (compiler.language == Language::C ? kCWarnings : kCxxWarnings);
   if (binary.empty()) {
     command += " -c -o /dev/null";
   } else {
