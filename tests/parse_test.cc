@@ -4,6 +4,7 @@
 // result, the code and action output, the diagnostics and the machines of the
 // start conditions, probed with a small reference simulation of the NFA.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -606,6 +607,143 @@ TEST_F(ParseTest, EndOfInputIsDeliveredOnce) {
   EXPECT_EQ(read_token(run.ctx), 0);
   EXPECT_EQ(script.source_calls, 2);
   EXPECT_EQ(run.reader.syntax_error_seen, 0);
+}
+
+// ------------------------------------------------------------ read from text
+//
+// The pattern forms read by the real specification scanner and the grammar
+// together, from a specification file.
+
+struct TextRun : ParseRun {
+  std::string path;
+  int result = 0;
+  explicit TextRun(const std::string& spec, bool caseless = false) {
+    command_line.opt_case_insensitive = caseless;
+    char name[] = "/tmp/gorm_parse_testXXXXXX";
+    int fd = mkstemp(name);
+    path = name;
+    if (fd < 0 || write(fd, spec.data(), spec.size()) != static_cast<ssize_t>(spec.size()))
+      ADD_FAILURE() << "cannot write " << path;
+    close(fd);
+    reader.tokens.token_source = next_spec_token;
+    open_spec_input(reader, path.c_str());
+    result = parse_specification(ctx);
+  }
+  ~TextRun() { unlink(path.c_str()); }
+  // The diagnostics with the file called spec.l, without the notice of the
+  // default scanner name.
+  std::string messages() {
+    std::string text = read_back(diag.stream);
+    for (size_t at; (at = text.find(path)) != std::string::npos;) text.replace(at, path.size(), "spec.l");
+    size_t at = text.find("No %name given");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+  }
+  std::string probes(const std::string& list) {
+    std::string text;
+    std::istringstream words(list);
+    for (std::string p; words >> p;) text += (text.empty() ? "" : " ") + probe_result(*this, p);
+    return text;
+  }
+};
+
+// Each malformed form is a located message that fails the run, and reading
+// goes on after it.
+TEST_F(ParseTest, BadPatternFormsAreLocatedErrors) {
+  struct Case {
+    std::string spec;
+    std::string messages;
+  } cases[] = {
+      {"%%\na  x\n[[:foo:]b]  y\n", "\"spec.l\", line 3: unknown character class [:foo:]\n"},
+      {"%%\n[[:Alpha:]]  y\n", "\"spec.l\", line 2: unknown character class [:Alpha:]\n"},
+      {"%%\n[[:alpha]  y\n", "\"spec.l\", line 2: missing :] after [:alpha\n"},
+      {"%%\n[[:alpha\n", "\"spec.l\", line 2: missing ]\n\"spec.l\", line 2: missing ]\n"},
+      {"%%\n[a-[:digit:]]  y\n", "\"spec.l\", line 2: [:digit:] cannot be an end of a range\n"},
+      {"%%\n[[:digit:]-z]  y\n", "\"spec.l\", line 2: [:digit:] cannot be an end of a range\n"},
+      {"%x A\n%%\na  x\n<A>{\n  b  y\n", "\"spec.l\", line 4: start condition scope not closed\n"},
+      {"%x A\n%%\n<A>{\n<A>{\nb  y\n}\n%%\n",
+       "\"spec.l\", line 3: start condition scope not closed\n"},
+      {"%%\na  x\n}\nb  y\n", "\"spec.l\", line 3: '}' closes no start condition scope\n"},
+      {"%x A\n%%\n<A>{\n}\n  }\n}", "\"spec.l\", line 6: '}' closes no start condition scope\n"},
+      {"%%\n<B>{\na  x\n}\n", "\"spec.l\", line 2: undeclared start condition B\n"},
+  };
+  for (const Case& c : cases) {
+    TextRun run(c.spec);
+    EXPECT_EQ(run.messages(), c.messages) << c.spec;
+    EXPECT_EQ(run.reader.syntax_error_seen, 1) << c.spec;
+  }
+}
+
+// Scopes give their rules their conditions, those of the scopes around them
+// and the rules' own; <*> is every condition, exclusive ones too. Rules 1 ..
+// 6 below, and 7, the default rule, in every condition.
+TEST_F(ParseTest, ScopesAndEveryConditionPrefix) {
+  TextRun run(
+      "%s I\n%x X Y\n%%\n"
+      "<X>{\n"
+      "  a  one\n"
+      "  <Y>{\n"
+      "    b  two\n"
+      "    <I>c  three\n"
+      "  }\n"
+      "  d  four\n"
+      "}\n"
+      "<*>e  five\n"
+      "f  six\n");
+  EXPECT_EQ(run.messages(), "");
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(run.probes("X:a Y:a X:b Y:b I:b X:c Y:c I:c INITIAL:c X:d Y:d"),
+            "X:a=1,7 Y:a=7 X:b=2,7 Y:b=2,7 I:b=7 X:c=3,7 Y:c=3,7 I:c=3,7 INITIAL:c=7 X:d=4,7 Y:d=7");
+  EXPECT_EQ(run.probes("INITIAL:e I:e X:e Y:e INITIAL:f I:f X:f Y:f"),
+            "INITIAL:e=5,7 I:e=5,7 X:e=5,7 Y:e=5,7 INITIAL:f=6,7 I:f=6,7 X:f=7 Y:f=7");
+}
+
+// End-of-file rules: in a scope they take its conditions; <*> takes all.
+TEST_F(ParseTest, EndOfFileRulesInScopesAndForEveryCondition) {
+  TextRun scoped("%x A B\n%%\n<A,B>{\n  <<EOF>>  done\n}\n<<EOF>>  rest\n");
+  std::string actions = read_back(scoped.outputs.action_file);
+  EXPECT_NE(actions.find("case YY_STATE_EOF(A):\ncase YY_STATE_EOF(B):\n"), std::string::npos)
+      << actions;
+  EXPECT_NE(actions.find("case YY_STATE_EOF(INITIAL):\n"), std::string::npos) << actions;
+  EXPECT_EQ(scoped.messages(), "");
+  TextRun every("%x A\n%s B\n%%\n<*><<EOF>>  done\n");
+  actions = read_back(every.outputs.action_file);
+  EXPECT_NE(actions.find("case YY_STATE_EOF(INITIAL):\ncase YY_STATE_EOF(A):\n"
+                         "case YY_STATE_EOF(B):\n"),
+            std::string::npos)
+      << actions;
+}
+
+// A rule counts lines only when a match can consume a newline: the
+// trailing context it gives back does not count, unless the head can be
+// empty and the text keeps the trail's first character. The default rule
+// (any character) can.
+TEST_F(ParseTest, RulesThatCanConsumeANewline) {
+  struct Case {
+    const char* pattern;
+    int newline;
+  } cases[] = {
+      {"a\\n", 1},      {".", 0},           {"[^a]", 1},     {"[^\\n]+", 0},
+      {"[[:space:]]", 1}, {"[[:blank:]]", 0}, {"x$", 0},        {"x*$", 1},
+      {"a/b\\n", 0},     {"(a|\\n)b", 1},    {"\"a\\nb\"", 1}, {"{NL}x", 1},
+      {"[^[:print:]]", 1}, {"x{2,3}", 0},
+  };
+  for (const Case& c : cases) {
+    TextRun run(std::string("NL \\n\n%%\n") + c.pattern + "  x\n");
+    const RuleTable& rules = run.machines.rules;
+    ASSERT_EQ(rules.rule_count, 2) << c.pattern;
+    EXPECT_EQ(rules.rule_newline[1], c.newline) << c.pattern;
+    EXPECT_EQ(rules.rule_newline[2], 1) << c.pattern;
+  }
+}
+
+// With -i the letters of a named class fold to lower case like any others,
+// so [:upper:] holds the same letters as [:lower:].
+TEST_F(ParseTest, NamedClassMembers) {
+  TextRun plain("%%\n[[:xdigit:]]  x\n[^[:blank:]-]  y\n");
+  EXPECT_EQ(classes_text(plain.machines.classes), "1:0123456789ABCDEFabcdef 2:^\\011\\040- 3:^");
+  TextRun caseless("%%\n[[:upper:]]  x\n", true);
+  EXPECT_EQ(classes_text(caseless.machines.classes), "1:abcdefghijklmnopqrstuvwxyz 2:^");
 }
 
 }  // namespace

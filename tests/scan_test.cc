@@ -39,6 +39,9 @@ std::string token_text(const SpecScanner& scanner, int token) {
     case TOK_NAME: return "NAME(" + std::string(scanner.token_name_text) + ")";
     case TOK_CACHED_CLASS: return "CLASS(" + std::to_string(token_value) + ")";
     case TOK_EOF_RULE: return "<<EOF>>";
+    case TOK_POSIX_CLASS: return "POSIX(" + std::string(posix_class_name(token_value)) + ")";
+    case TOK_SCOPE_OPEN: return "SCOPE<";
+    case TOK_SCOPE_CLOSE: return "SCOPE}(" + std::to_string(token_value) + ")";
     case -1: return "END";
     case '\n': return "'\\n'";
     default: return std::string("'") + char(token) + "'";
@@ -510,6 +513,43 @@ TEST(ScanRules, BracketExpressions) {
   });
 }
 
+// Named classes inside brackets: an unknown name and a name without its
+// ":]" are reported and dropped; "[:" without a name is two members.
+TEST(ScanRules, NamedClasses) {
+  expect_cases({
+      {"%%\n[[:alpha:]_]  x\n[^[:digit:]x]  y\n[]]  z\n",
+       "%% '[' POSIX(alpha) _ ']' '\\n' '[' '^' POSIX(digit) x ']' '\\n' '[' ] ']' '\\n'", ""},
+      {"%%\n[a[:space:]-]  x\n", "%% '[' a POSIX(space) - ']' '\\n'", ""},
+      {"%%\n[[:foo:]a]  x\n", "%% '[' a ']' '\\n'",
+       "\"spec.l\", line 2: unknown character class [:foo:]\n"},
+      {"%%\n[[:alpha]  x\n", "%% '[' ']' '\\n'", "\"spec.l\", line 2: missing :] after [:alpha\n"},
+      {"%%\n[[:]x]  y\n", "%% '[' [ : ']' x ] '\\n'", ""},
+  });
+}
+
+// Only a "<" that begins a rule opens a condition list; "<*>" is every
+// condition. A scope line is its own pair of tokens, its list read between
+// them; inside it the indentation of a line is skipped, and a "}" line
+// closes it (token_value: its line).
+TEST(ScanRules, AngleBracketsAndScopes) {
+  expect_cases({
+      {"%%\na<b  x\n\"#\"[ ]*<[^>]+>  y\n",
+       "%% a < b '\\n' '\"' # '\"' '[' \\040 ']' '*' < '[' '^' > ']' '+' > '\\n'", ""},
+      {"%%\n<*>a  x\n<A,*><<EOF>>  y\n",
+       "%% '<' '*' '>' a '\\n' '<' NAME(A) ',' '*' '>' <<EOF>> '\\n'", ""},
+      {"%%\n<A,B>{\n  a  x\n\t<C>^b  y\n  <D>{  \n  }\n}\nc  z\n",
+       "%% SCOPE< NAME(A) ',' NAME(B) '>' '\\n' a '\\n' '<' NAME(C) '>' '^' b '\\n' "
+       "SCOPE< NAME(D) '>' '\\n' SCOPE}(6) SCOPE}(7) c '\\n'",
+       ""},
+      // Not scope lines: a reference after the list, a brace with more text.
+      {"Dd q\n%%\n<A>{Dd}  x\n<A>{ a\n", "%% '<' NAME(A) '>' '(' q ')' '\\n' '<' NAME(A) '>'",
+       "\"spec.l\", line 4: missing }\n"},
+      // Outside a scope an indented line is code, and a "}" line is still a
+      // scope's end (the grammar refuses it); the last line may lack its end.
+      {"%%\na  x\n  }\n}\n<A>{\n}", "%% a '\\n' SCOPE}(4) SCOPE< NAME(A) '>' '\\n' SCOPE}(6)", ""},
+  });
+}
+
 TEST(ScanRules, ClassTextsAreCached) {
   ScanRun run;
   run.machines.classes.class_count = 4;
@@ -564,6 +604,14 @@ TEST(ScanRules, ActionText) {
       {"%%\na  x\n  int i;\n%{ kept\nblock\n  %}\nb  y\n",
        "x\n\tYY_BREAK\n  int i;\n kept\nblock\n\ny\n\tYY_BREAK\n"},
       {"%%\na  |\nb  y\n", "y\n\tYY_BREAK\n"},
+      // Code before the first rule stays before the mark, in a scope too;
+      // without rules the mark follows it at the end.
+      {"%%\n%{\nint k;\n%}\na  b\n", "\n\nint k;\n\n%% end of prolog\nb\n\tYY_BREAK\n"},
+      {"%x A\n%%\n<A>{\n  %{\n  int k;\n  %}\n  a  b\n}\n",
+       "\n\n  int k;\n\n%% end of prolog\nb\n\tYY_BREAK\n"},
+      {"%%\n%{\nint k;\n%}", "\n\nint k;\n\n%% end of prolog\n"},
+      {"%%\n%{\nint k;\n%}\n  int j;", "\n\nint k;\n\n  int j;\n%% end of prolog\n"},
+      {"%%\n%{\nint k;\n%}\n%%\n", "\n\nint k;\n\n%% end of prolog\n"},
       // REST takes the carriage return of the "%%" line.
       {"%%\r\na  x\r\n", "\n%% end of prolog\nx\r\n\tYY_BREAK\n"},
   };
