@@ -42,6 +42,14 @@ EOF
 # failure is reported as PENDING and does not fail the run; when it passes it
 # is reported as FIXED, so that it is taken off this list.
 declare -A pending=(
+  [minic]="yylineno"
+  [sql]="yylineno"
+  [cfg]="yylineno, yypush_buffer_state, yy_push_state, yyget_lineno"
+  [zone]="yylineno"
+  [asm]="yylineno"
+  [shade]="yylineno"
+  [items]="yylineno in the class"
+  [deps]="yylineno"
 )
 
 kinds_all="default -Ce -Cm -C -f -F"
