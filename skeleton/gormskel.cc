@@ -60,6 +60,19 @@ int fileno(FILE *stream);
 #define yy_flush_buffer YY_@_GLOBAL(_flush_buffer)
 #define yylex_destroy YY_@_GLOBAL(lex_destroy)
 #define yylex_debug YY_@_GLOBAL(lex_debug)
+#define yylineno YY_@_GLOBAL(lineno)
+#define yypush_buffer_state YY_@_GLOBAL(push_buffer_state)
+#define yypop_buffer_state YY_@_GLOBAL(pop_buffer_state)
+#define yyget_text YY_@_GLOBAL(get_text)
+#define yyget_leng YY_@_GLOBAL(get_leng)
+#define yyget_in YY_@_GLOBAL(get_in)
+#define yyget_out YY_@_GLOBAL(get_out)
+#define yyget_lineno YY_@_GLOBAL(get_lineno)
+#define yyget_debug YY_@_GLOBAL(get_debug)
+#define yyset_in YY_@_GLOBAL(set_in)
+#define yyset_out YY_@_GLOBAL(set_out)
+#define yyset_lineno YY_@_GLOBAL(set_lineno)
+#define yyset_debug YY_@_GLOBAL(set_debug)
 #define yyinput YY_@_GLOBAL(input)
 #define yyunput YY_@_GLOBAL(unput)
 #define yyless YY_@_GLOBAL(less)
@@ -108,6 +121,12 @@ static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *
 #define YY_@_MEMBER(name) name
 #define YY_@_INTERNAL static
 #endif
+/* A routine that only some actions call (YY_@_INTERNAL otherwise). */
+#if !defined(YY_@_CLASS) && defined(__GNUC__)
+#define YY_@_OPTIONAL static __attribute__((unused))
+#else
+#define YY_@_OPTIONAL YY_@_INTERNAL
+#endif
 
 /* The most read at once. */
 #ifndef YY_READ_BUF_SIZE
@@ -121,6 +140,12 @@ static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *
 #define YY_START ((yy_start - 1) / 2)
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
 #define YY_NEW_FILE yyrestart( yyin )
+#define YY_FLUSH_BUFFER yy_flush_buffer( yy_current_buffer )
+#define YYSTATE YY_START
+/* Whether the next token starts a line (as a ^ rule sees it). */
+#define YY_AT_BOL() (yy_c_buf_p ? yy_c_buf_p[-1] == '\n' : 1)
+#define yy_set_bol(at_bol) yy_set_line_start( at_bol )
+#define yy_set_interactive(is_interactive) yy_set_buffer_interactive( is_interactive )
 #ifndef YY_@_GORM_NO_INPUT
 #define input() yyinput()
 #endif
@@ -163,14 +188,12 @@ static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *
 #define YY_@_OWN_INPUT
 #endif
 #endif
-#ifdef YY_@_WRAP
+#if defined(YY_@_WRAP) || defined(YY_@_CLASS)
 #define YY_@_AT_END() yywrap()
-#else
-#ifdef YY_@_CLASS
-#define YY_@_AT_END() yywrap()
+#elif defined(YY_@_WEAK_WRAP)
+#define YY_@_AT_END() (yywrap ? yywrap() : 1)
 #else
 #define YY_@_AT_END() 1
-#endif
 #endif
 #ifndef YY_DECL
 #ifdef YY_@_CLASS
@@ -209,6 +232,7 @@ int yyleng;
 FILE *yyin = (FILE *) 0;
 FILE *yyout = (FILE *) 0;
 int yylex_debug = YY_@_DEBUG_INIT;
+int yylineno = 1;
 
 /* The scan: the token's start (before any yymore() text), the scan
    position, the character that the NUL after yytext replaces, the text in
@@ -224,6 +248,16 @@ static int yy_did_buffer_switch_on_eof;
 /* yytext after input() or unput(): a copy, since the buffer changes. */
 static char *yy_text_copy = (char *) 0;
 static int yy_text_copy_size = 0;
+/* The buffers that yypush_buffer_state() put below the current one, and
+   the start conditions of yy_push_state(). */
+static YY_@_BUFFER_STATE *yy_buffer_stack = (YY_@_BUFFER_STATE *) 0;
+static int yy_buffer_stack_depth = 0;
+static int yy_buffer_stack_size = 0;
+#ifdef YY_@_GORM_STACK
+static int *yy_start_stack = (int *) 0;
+static int yy_start_stack_depth = 0;
+static int yy_start_stack_size = 0;
+#endif
 
 static int yy_get_next_buffer( void );
 static int yy_read_text( char *yy_buf, int yy_max_size );
@@ -254,7 +288,8 @@ static void yy_@_fatal_error( const char *yy_message )
 	yy_hold_char = *yy_cp; \
 	*yy_cp = '\0'; \
 	yy_c_buf_p = yy_cp; \
-	yytext = (char *) yy___text
+	yytext = (char *) yy___text; \
+	YY_@_LINES_OF_MATCH()
 
 /* What the refill of a buffer found. */
 #define YY_EOB_CONTINUE_SCAN 0
@@ -359,6 +394,126 @@ static void yy_@_trace( int yy_act, const char *yy_text, int yy_size )
 	}
 #endif
 
+/* The room of a stack of elements of element_size bytes that holds size
+   now and has to grow: the size doubled (at least 8), 0 when that does not
+   fit in memory sizes. */
+static int yy_@_grown_size( int yy_size, size_t yy_element_size )
+	{
+	int yy_more_room = yy_size < 8 ? 8 : yy_size;
+
+	if ( yy_size > INT_MAX - yy_more_room ||
+	     (size_t) (yy_size + yy_more_room) > ((size_t) -1) / yy_element_size )
+		return 0;
+	return yy_size + yy_more_room;
+	}
+
+#ifdef YY_@_GORM_LINENO
+/* note [Line counting]
+   yylineno counts the newlines the scan has consumed. Each setup of a
+   match's text (YY_DO_BEFORE_ACTION) counts those of the text, for the
+   rules whose text can hold one (the table yy_rule_newline), less any
+   yymore() text, which was counted with its own match; it first takes back
+   what an earlier setup of the same token counted, so a trailing context
+   given back, a back-up and REJECT leave only the final text counted.
+   yyless() takes back the newlines of the text it returns to the input,
+   input() counts the newline it reads and unput() the one it puts back.
+   A buffer switch or yyrestart() changes nothing: yylineno is the
+   program's to set for a new input. */
+static int yy_@_newlines( const char *yy_from, int yy_size )
+	{
+	int yy_count = 0;
+
+	for ( ; yy_size > 0; --yy_size )
+		if ( *yy_from++ == '\n' )
+			++yy_count;
+	return yy_count;
+	}
+#define YY_@_LINES_OF_MATCH() \
+	yylineno -= yy_match_lines; \
+	yy_match_lines = yy_rule_newline[yy_act] ? \
+		yy_@_newlines( yytext + YY_MORE_ADJ, yyleng - YY_MORE_ADJ ) : 0; \
+	yylineno += yy_match_lines
+#else
+#define YY_@_LINES_OF_MATCH() (void) 0
+#endif
+
+/* A current buffer for the routines that act on it before the first scan:
+   made from yyin like the scan's own; 0 when there is no memory. */
+YY_@_OPTIONAL int YY_@_MEMBER(yy_ensure_buffer)( void )
+	{
+	if ( ! yy_current_buffer )
+		{
+		if ( ! yyin )
+			yyin = stdin;
+		yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
+		yy_load_buffer_state();
+		}
+	return yy_current_buffer != (YY_@_BUFFER_STATE) 0;
+	}
+
+/* yy_set_bol(at_bol): the next token starts a line, or not. The mark is the
+   character before the scan position, which is yytext's last while yytext
+   lies in the buffer; so yytext becomes a copy first. */
+YY_@_OPTIONAL void YY_@_MEMBER(yy_set_line_start)( int yy_at_bol )
+	{
+	if ( ! yy_ensure_buffer() )
+		return;
+	yy_detach_text();
+	yy_c_buf_p[-1] = (YY_CHAR) (yy_at_bol ? '\n' : ' ');
+	}
+
+/* yy_set_interactive(is_interactive): the current buffer is read a line
+   at a time, or in blocks. */
+YY_@_OPTIONAL void YY_@_MEMBER(yy_set_buffer_interactive)( int yy_is_interactive )
+	{
+	if ( yy_ensure_buffer() )
+		yy_current_buffer->yy_is_interactive = yy_is_interactive;
+	}
+
+#ifdef YY_@_GORM_STACK
+/* The start-condition stack: yy_push_state() enters a condition and keeps
+   the current one, yy_pop_state() goes back to it, yy_top_state() names
+   it. */
+YY_@_OPTIONAL void YY_@_MEMBER(yy_push_state)( int yy_new_state )
+	{
+	if ( yy_start_stack_depth == yy_start_stack_size )
+		{
+		int yy_room = yy_@_grown_size( yy_start_stack_size, sizeof( int ) );
+		void *yy_grown = yy_room ? yyrealloc( yy_start_stack, (size_t) yy_room * sizeof( int ) ) : 0;
+
+		if ( ! yy_grown )
+			{
+			YY_FATAL_ERROR( "out of memory expanding start-condition stack" );
+			return;
+			}
+		yy_start_stack = (int *) yy_grown;
+		yy_start_stack_size = yy_room;
+		}
+	yy_start_stack[yy_start_stack_depth++] = YY_START;
+	BEGIN yy_new_state;
+	}
+
+YY_@_OPTIONAL void YY_@_MEMBER(yy_pop_state)( void )
+	{
+	if ( yy_start_stack_depth <= 0 )
+		{
+		YY_FATAL_ERROR( "start-condition stack underflow" );
+		return;
+		}
+	BEGIN yy_start_stack[--yy_start_stack_depth];
+	}
+
+YY_@_OPTIONAL int YY_@_MEMBER(yy_top_state)( void )
+	{
+	if ( yy_start_stack_depth <= 0 )
+		{
+		YY_FATAL_ERROR( "start-condition stack underflow" );
+		return YY_START;
+		}
+	return yy_start_stack[yy_start_stack_depth - 1];
+	}
+#endif
+
 /* The generated matcher declares its variables with "register", which
    C++17 took out of the language, and its actions may fall through. */
 #if defined(__clang__)
@@ -381,6 +536,9 @@ YY_DECL
 	YY_@_MATCH_STATE yy_current_state;
 	YY_CHAR *yy_cp, *yy_bp;
 	int yy_act;
+#ifdef YY_@_GORM_LINENO
+	int yy_match_lines = 0;	/* the newlines counted in the token's text */
+#endif
 
 %% end of section 4: the rules section's own code follows
 
@@ -407,6 +565,9 @@ YY_DECL
 		*yy_cp = yy_hold_char;
 		/* the token starts here (yymore() text lies before it) */
 		yy_bp = yy_cp;
+#ifdef YY_@_GORM_LINENO
+		yy_match_lines = 0;
+#endif
 
 %% end of section 6: the start state and the matching loop follow
 
@@ -1086,6 +1247,10 @@ int YY_@_MEMBER(yyinput)( void )
 	yy_c = *yy_c_buf_p++;
 	yy_hold_char = *yy_c_buf_p;
 	yy___text = yy_c_buf_p;
+#ifdef YY_@_GORM_LINENO
+	if ( yy_c == '\n' )
+		++yylineno;
+#endif
 	return yy_c;
 	}
 
@@ -1138,6 +1303,10 @@ YY_@_UNPUT_HEAD( int yy_c )
 	*--yy_c_buf_p = (YY_CHAR) yy_c;
 	yy_hold_char = (YY_CHAR) yy_c;
 	yy___text = yy_c_buf_p;
+#ifdef YY_@_GORM_LINENO
+	if ( yy_c == '\n' )
+		--yylineno;
+#endif
 	}
 
 /* yyless(n) of the actions: all but the first n characters of the token
@@ -1152,6 +1321,9 @@ void YY_@_MEMBER(yyless)( int yy_n )
 		yy_n = yyleng;
 	if ( yytext == (char *) yy___text )
 		{
+#ifdef YY_@_GORM_LINENO
+		yylineno -= yy_@_newlines( yytext + yy_n, yyleng - yy_n );
+#endif
 		*yy_c_buf_p = yy_hold_char;
 		yy_c_buf_p = yy___text + yy_n;
 		yy_hold_char = *yy_c_buf_p;
@@ -1166,6 +1338,42 @@ void YY_@_MEMBER(yyless)( int yy_n )
 		yytext[yy_n] = '\0';
 		}
 	yyleng = yy_n;
+	}
+
+void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer )
+	{
+	if ( ! yy_buffer || yy_buffer == yy_current_buffer )
+		return;
+	if ( yy_current_buffer )
+		{
+		if ( yy_buffer_stack_depth == yy_buffer_stack_size )
+			{
+			int yy_room = yy_@_grown_size( yy_buffer_stack_size, sizeof( YY_@_BUFFER_STATE ) );
+			void *yy_grown = yy_room ? yyrealloc( yy_buffer_stack,
+				(size_t) yy_room * sizeof( YY_@_BUFFER_STATE ) ) : 0;
+
+			if ( ! yy_grown )
+				{
+				YY_FATAL_ERROR( "out of dynamic memory in yypush_buffer_state()" );
+				return;
+				}
+			yy_buffer_stack = (YY_@_BUFFER_STATE *) yy_grown;
+			yy_buffer_stack_size = yy_room;
+			}
+		yy_buffer_stack[yy_buffer_stack_depth++] = yy_current_buffer;
+		}
+	yy_switch_to_buffer( yy_buffer );
+	}
+
+void YY_@_MEMBER(yypop_buffer_state)( void )
+	{
+	yy_delete_buffer( yy_current_buffer );
+	if ( yy_buffer_stack_depth > 0 )
+		{
+		yy_current_buffer = yy_buffer_stack[--yy_buffer_stack_depth];
+		yy_load_buffer_state();
+		yy_did_buffer_switch_on_eof = 1;
+		}
 	}
 
 /* The scanner's memory comes and goes through these routines; with
@@ -1208,11 +1416,20 @@ void YY_@_MEMBER(yy_initialize)( void )
 	yy_current_buffer = (YY_@_BUFFER_STATE) 0;
 	yy_text_copy = (char *) 0;
 	yy_text_copy_size = 0;
+	yylineno = 1;
+	yy_buffer_stack = (YY_@_BUFFER_STATE *) 0;
+	yy_buffer_stack_depth = yy_buffer_stack_size = 0;
+	yy_start_stack = (int *) 0;
+	yy_start_stack_depth = yy_start_stack_size = 0;
 	}
 
 YY_@_CLASS_NAME::~YY_@_CLASS_NAME()
 	{
 	yy_delete_buffer( yy_current_buffer );
+	while ( yy_buffer_stack_depth > 0 )
+		yy_delete_buffer( yy_buffer_stack[--yy_buffer_stack_depth] );
+	yyfree( yy_buffer_stack );
+	yyfree( yy_start_stack );
 	yyfree( yy_text_copy );
 	}
 
@@ -1243,6 +1460,17 @@ void YY_@_MEMBER(yy_fatal_error)( const char *yy_message )
 int yylex_destroy( void )
 	{
 	yy_delete_buffer( yy_current_buffer );
+	while ( yy_buffer_stack_depth > 0 )
+		yy_delete_buffer( yy_buffer_stack[--yy_buffer_stack_depth] );
+	yyfree( yy_buffer_stack );
+	yy_buffer_stack = (YY_@_BUFFER_STATE *) 0;
+	yy_buffer_stack_size = 0;
+#ifdef YY_@_GORM_STACK
+	yyfree( yy_start_stack );
+	yy_start_stack = (int *) 0;
+	yy_start_stack_depth = yy_start_stack_size = 0;
+#endif
+	yylineno = 1;
 	yyfree( yy_text_copy );
 	yy_text_copy = (char *) 0;
 	yy_text_copy_size = 0;
@@ -1254,6 +1482,17 @@ int yylex_destroy( void )
 	yy_init = 1;
 	return 0;
 	}
+
+char *yyget_text( void ) { return yytext; }
+int yyget_leng( void ) { return yyleng; }
+FILE *yyget_in( void ) { return yyin; }
+FILE *yyget_out( void ) { return yyout; }
+int yyget_lineno( void ) { return yylineno; }
+int yyget_debug( void ) { return yylex_debug; }
+void yyset_in( FILE *yy_file ) { yyin = yy_file; }
+void yyset_out( FILE *yy_file ) { yyout = yy_file; }
+void yyset_lineno( int yy_line ) { yylineno = yy_line; }
+void yyset_debug( int yy_flag ) { yylex_debug = yy_flag; }
 
 #ifdef YY_@_OUTPUT_CODE
 void yyecho( const char *text, int size )

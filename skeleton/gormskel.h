@@ -97,6 +97,9 @@ extern FILE *YY_@_GLOBAL(in);
 extern FILE *YY_@_GLOBAL(out);
 /* Nonzero while the rule trace (-d) writes to standard error. */
 extern int YY_@_GLOBAL(lex_debug);
+/* The input line the scanner is at, 1 at the start: with %option yylineno
+   every match, input() and unput() keep it, else it is the program's. */
+extern int YY_@_GLOBAL(lineno);
 
 /* Starts reading a new input in the current buffer. */
 void YY_@_GLOBAL(restart)(FILE *input_file);
@@ -118,13 +121,41 @@ int YY_@_GLOBAL(input)(void);
 void YY_@_GLOBAL(unput)(int c);
 #endif
 void YY_@_GLOBAL(less)(int n);
+/* The buffer stack: a push makes the buffer current and keeps the one it
+   replaces; a pop deletes the current buffer and goes back to the one
+   below (the current buffer is null when none is left). */
+void YY_@_GLOBAL(push_buffer_state)(YY_@_BUFFER_STATE buffer);
+void YY_@_GLOBAL(pop_buffer_state)(void);
+/* The variables above through routines. */
+char *YY_@_GLOBAL(get_text)(void);
+int YY_@_GLOBAL(get_leng)(void);
+FILE *YY_@_GLOBAL(get_in)(void);
+FILE *YY_@_GLOBAL(get_out)(void);
+int YY_@_GLOBAL(get_lineno)(void);
+int YY_@_GLOBAL(get_debug)(void);
+void YY_@_GLOBAL(set_in)(FILE *file);
+void YY_@_GLOBAL(set_out)(FILE *file);
+void YY_@_GLOBAL(set_lineno)(int line);
+void YY_@_GLOBAL(set_debug)(int flag);
 /* The scanner's memory comes and goes through these (%option noyyalloc,
    noyyrealloc, noyyfree: the program defines them). */
 void *YY_@_GLOBAL(alloc)(size_t size);
 void *YY_@_GLOBAL(realloc)(void *pointer, size_t size);
 void YY_@_GLOBAL(free)(void *pointer);
-#ifdef YY_@_WRAP
+/* At the end of each input, when the program defines it: nonzero ends the
+   scan, 0 goes on with the input yywrap() chose. The scanner's own file
+   refers to it weakly where the toolchain can (ELF with gcc or clang), so
+   a program without it links; elsewhere it is called only with %define
+   WRAP, which makes the program define it. %option noyywrap: no call. */
+#if defined(YY_@_WRAP)
 int YY_@_GLOBAL(wrap)(void);
+#elif !defined(YY_@_GORM_NO_WRAP)
+#if defined(YY_@_GORM_SCANNER) && defined(__GNUC__) && defined(__ELF__)
+#define YY_@_WEAK_WRAP
+int YY_@_GLOBAL(wrap)(void) __attribute__((weak));
+#else
+int YY_@_GLOBAL(wrap)(void);
+#endif
 #endif
 #ifdef YY_@_OUTPUT_CODE
 void YY_@_GLOBAL(echo)(const char *text, int size);
@@ -227,6 +258,7 @@ public:
     FILE *yyin;         /* input of new buffers (standard input if 0) */
     FILE *yyout;        /* output of ECHO (standard output if 0) */
     int yylex_debug;    /* nonzero: the rule trace (-d) is written */
+    int yylineno;       /* the input line (counted with %option yylineno) */
 
     void yyrestart(FILE *input_file);
     void yyrestart(std::istream &input_stream);
@@ -243,6 +275,15 @@ public:
 #endif
     void yyunput(int c);
     void yyless(int n);
+    void yypush_buffer_state(YY_@_BUFFER_STATE buffer);
+    void yypop_buffer_state();
+    /* The start-condition stack (%option stack). */
+    void yy_push_state(int new_state);
+    void yy_pop_state();
+    int yy_top_state();
+    /* yy_set_bol() and yy_set_interactive() of the actions. */
+    void yy_set_line_start(int at_bol);
+    void yy_set_buffer_interactive(int is_interactive);
     /* The object's memory (%option noyyalloc ...: the program's). */
     void *yyalloc(size_t size);
     void *yyrealloc(void *pointer, size_t size);
@@ -278,6 +319,12 @@ protected:
     YY_@_BUFFER_STATE yy_current_buffer;
     char *yy_text_copy;
     int yy_text_copy_size;
+    YY_@_BUFFER_STATE *yy_buffer_stack;
+    int yy_buffer_stack_depth;
+    int yy_buffer_stack_size;
+    int *yy_start_stack;
+    int yy_start_stack_depth;
+    int yy_start_stack_size;
 
 private:
     void yy_initialize();
@@ -288,6 +335,7 @@ private:
     void yy_init_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_new_buffer(int size);
     void yy_detach_text();
+    int yy_ensure_buffer();
     template <class yy_state_t> yy_state_t yy_get_previous_state();
     template <class yy_state_t> yy_state_t yy_try_NUL_trans(yy_state_t yy_current_state);
     YY_@_CLASS_NAME(const YY_@_CLASS_NAME &);

@@ -467,6 +467,17 @@ void emit_rule_line_table(const RuleTable& rules, const char* scanner_name, Arra
   put_line(arrays.out, "#endif");
 }
 
+// With yylineno counted: per action, 1 when its text can hold a newline
+// (see note [Line counting] in the code skeleton). The default rule's can;
+// the end-of-buffer action has no text.
+void emit_rule_newline_table(const RuleTable& rules, ArrayWriter& arrays) {
+  fprintf(arrays.out, CHAR_ARRAY_HEADER, "yy_rule_newline", rules.rule_count + 2);
+  for (int r = 1; r < rules.rule_count; ++r) emit_entry(arrays, rules.rule_newline[r] != 0);
+  emit_entry(arrays, 1);
+  emit_entry(arrays, 0);
+  end_table(arrays);
+}
+
 void emit_reject_definitions(const Switches& switches, FILE* out) {
   if (!switches.uses_reject) {
     put_line(out, "/* the intent behind this definition is that it'll catch");
@@ -528,6 +539,7 @@ void emit_definitions(const ScannerSource& source, Writer& writer) {
   }
   emit_nul_table(source.dfa, writer.arrays);
   emit_rule_line_table(source.rules, writer.skeleton.scanner_name, writer.arrays);
+  if (source.switches.opt_yylineno) emit_rule_newline_table(source.rules, writer.arrays);
   emit_reject_definitions(source.switches, code.out);
   emit_yymore_definitions(source.switches, code);
 }
