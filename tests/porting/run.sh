@@ -33,7 +33,7 @@ asm       | c        | all        | gorm $K -oasm.c asm.l                       
 shade     | c++      | all        | gorm $K -oshade.cc shade.l                    | ./prog < blur.frag
 items     | c++      | all        | gorm $K items.l                               | ./prog < items.dat
 pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | ./prog < filters.txt
-deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c
+deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c.in
 tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt
 EOF
 }
@@ -42,14 +42,6 @@ EOF
 # failure is reported as PENDING and does not fail the run; when it passes it
 # is reported as FIXED, so that it is taken off this list.
 declare -A pending=(
-  [minic]="yylineno"
-  [sql]="yylineno"
-  [cfg]="yylineno, yypush_buffer_state, yy_push_state, yyget_lineno"
-  [zone]="yylineno"
-  [asm]="yylineno"
-  [shade]="yylineno"
-  [items]="yylineno in the class"
-  [deps]="yylineno"
 )
 
 kinds_all="default -Ce -Cm -C -f -F"
