@@ -35,6 +35,7 @@ items     | c++      | all        | gorm $K items.l                             
 pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | ./prog < filters.txt
 deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c.in
 tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt
+outline   | c        | all        | gorm $K -ooutline.c outline.l                 | ./prog < build.recipe
 EOF
 }
 
