@@ -20,6 +20,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # generate: the gorm commands of the project's build, $K standing for the
 # table kind's switches. run: the command whose output is compared.
 #
+# language: c, c++, or c+c++ for a C scanner in a C++ program (the .c files
+# compiled as C, the .cc files as C++, linked by the C++ compiler).
+#
 # name    | language | kinds      | generate                                      | run
 projects() {
   cat <<'EOF'
@@ -36,6 +39,7 @@ pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l               
 deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c.in
 tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt
 outline   | c        | all        | gorm $K -ooutline.c outline.l                 | ./prog < build.recipe
+units     | c+c++    | all        | gorm $K -ounits.c units.l                     | ./prog < queries.txt
 EOF
 }
 
@@ -43,10 +47,13 @@ EOF
 # failure is reported as PENDING and does not fail the run; when it passes it
 # is reported as FIXED, so that it is taken off this list.
 declare -A pending=(
+  [units]="the -h header of a C scanner included inside extern \"C\" { } from C++"
 )
 
 kinds_all="default -Ce -Cm -C -f -F"
 kinds_compressed="default -Ce -Cm -C"
+
+declare -A cxx_of=([gcc]=g++ [clang]=clang++)
 
 c_warnings="-Wall -Wextra -pedantic -Wshadow -Wredundant-decls -Wmissing-prototypes
   -Wstrict-prototypes -Wold-style-definition -Wcast-qual -Wwrite-strings -Wpointer-arith
@@ -79,7 +86,14 @@ build_one() {
     bison -d "$y" >>build.log 2>&1 || { echo "FAIL bison" >result; return; }
   done
   local sources=() warnings std
-  if [ "$language" = c++ ]; then
+  if [ "$language" = c+c++ ]; then
+    # shellcheck disable=SC2086
+    if ! ${cc} -std=c11 -O2 $c_warnings $sanitize_flags -c *.c >>build.log 2>&1; then
+      echo "FAIL compile: $(grep -m1 -E 'error|warning' build.log)" >result
+      return
+    fi
+    cc=${cxx_of[$cc]} sources=(*.o *.cc) warnings=$cxx_warnings std="-std=c++17"
+  elif [ "$language" = c++ ]; then
     sources=(*.cc) warnings=$cxx_warnings std="-x c++ -std=c++17"
   else
     sources=(*.c) warnings=$c_warnings std="-std=c11"
