@@ -132,7 +132,10 @@ check_bad_forms() {
     n=$((n + 1))
     local case_dir="$dir/$n" got
     mkdir -p "$case_dir"
-    mv "$dir/spec.l" "$case_dir/bad.l"
+    # The blank lines that separate the entries are not part of the specification.
+    local text
+    text=$(<"$dir/spec.l")
+    printf '%s\n' "$text" >"$case_dir/bad.l"
     (cd "$case_dir" && eval "\"$gorm_binary\" $args -t bad.l" >out.txt 2>err.txt)
     got=$?
     sed "s|^$gorm_binary: |gorm: |" "$case_dir/err.txt" >"$case_dir/messages.txt"
@@ -209,7 +212,7 @@ while IFS='|' read -r name language kinds _; do
   done
 done < <(projects)
 
-xargs -P "$jobs" -L 1 bash "$here/run.sh" --one "$gorm_binary" "$work" "$sanitize_flags" <"$list"
+xargs -r -P "$jobs" -L 1 bash "$here/run.sh" --one "$gorm_binary" "$work" "$sanitize_flags" <"$list"
 
 status=0
 declare -A failed_projects=()
