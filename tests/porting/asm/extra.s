@@ -1,0 +1,4 @@
+; extra.s
+helper: push {r4, lr}
+        pop {r4, pc}
+bad:    mov r1, @
