@@ -31,10 +31,11 @@ using runtime_test::Language;
 // Include files through helpers of the definitions section, which use the
 // interface before the rules: YY_BUFFER_STATE, YY_CURRENT_BUFFER,
 // YY_BUF_SIZE, yy_create_buffer, yy_switch_to_buffer, yy_delete_buffer,
-// yyin, yytext. The program's globals carry the names the runtime's
+// yyin, yytext, BEGIN and YY_START. The program's globals carry the names the runtime's
 // parameters and locals had (none may hide them), and it declares parts of
 // the interface again, as specifications written for other tools do.
-const char* const kIncludeSpec = R"SPEC(%{
+const char* const kIncludeSpec = R"SPEC(%x NAME
+%{
 #include <stdio.h>
 extern char *yytext;
 extern FILE *yyin;
@@ -50,6 +51,7 @@ static void push_file(const char *name)
 {
 	FILE *f = fopen(name, "r");
 
+	BEGIN INITIAL;
 	if ( ! f || depth == 4 )
 		{
 		printf("<%s %s>", message, name);
@@ -72,7 +74,8 @@ static int pop_file(void)
 }
 %}
 %%
-"@"[a-z.]+	push_file(yytext + 1);
+"@"		BEGIN NAME;
+<NAME>[a-z.]+	{ printf("%d", YY_START); push_file(yytext); }
 [a-z]+		{ ++n; printf("<%s:%d>", yytext, yyleng); }
 <<EOF>>		{ if ( ! pop_file() ) yyterminate(); }
 %%
@@ -90,10 +93,10 @@ TEST(RuntimeInterface, IncludeFilesThroughHelpersOfTheDefinitionsSection) {
   Group g = group(kIncludeSpec, kAllTables,
                   {
                       from_file("nested includes and a missing one", "a @inc.txt b @none.txt c\n",
-                                "<a:1> <inner:5> <deepest:7>\n <words:5>\n <b:1> <no none.txt> "
-                                "<c:1>\n[6]\n"),
+                                "<a:1> 1<inner:5> 1<deepest:7>\n <words:5>\n <b:1> 1<no none.txt>"
+                                " <c:1>\n[6]\n"),
                       from_pipe("an include at the very end", "x @deep.txt",
-                                "<x:1> <deepest:7>\n[2]\n"),
+                                "<x:1> 1<deepest:7>\n[2]\n"),
                   });
   g.files = {{"inc.txt", "inner @deep.txt words\n"}, {"deep.txt", "deepest\n"}};
   check_group(g);
