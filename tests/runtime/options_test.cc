@@ -192,10 +192,12 @@ TEST(RuntimeInterface, TextArray) {
 }
 
 // %option c++ and yyclass make the scanner a class; main scans with an
-// object of it.
+// object of it. Members named like the runtime's parameters hide none.
 TEST(RuntimeInterface, ClassFromOptionsWithItsMain) {
   Group g = group(
-      "%option c++ yyclass=\"Words\" main\n%%\n[a-z]+\tprintf(\"<%s>\", yytext);\n%%\n",
+      "%option c++ yyclass=\"Words\" main\n"
+      "%define MEMBERS int size, n, c, b, condition; char *text, *buf, *file, *message;\n"
+      "%%\n[a-z]+\tprintf(\"<%s>\", yytext);\n%%\n",
       {"", "-f", "-CF"}, {from_file("words", "ab cd\n", "<ab> <cd>\n")});
   g.as_c = false;
   check_group(g);
