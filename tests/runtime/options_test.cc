@@ -90,14 +90,14 @@ int main(void)
 )SPEC";
 
 TEST(RuntimeInterface, IncludeFilesThroughHelpersOfTheDefinitionsSection) {
-  Group g = group(kIncludeSpec, kAllTables,
-                  {
-                      from_file("nested includes and a missing one", "a @inc.txt b @none.txt c\n",
-                                "<a:1> 1<inner:5> 1<deepest:7>\n <words:5>\n <b:1> 1<no none.txt>"
-                                " <c:1>\n[6]\n"),
-                      from_pipe("an include at the very end", "x @deep.txt",
-                                "<x:1> 1<deepest:7>\n[2]\n"),
-                  });
+  Group g =
+      group(kIncludeSpec, kAllTables,
+            {
+                from_file("nested includes and a missing one", "a @inc.txt b @none.txt c\n",
+                          "<a:1> 1<inner:5> 1<deepest:7>\n <words:5>\n <b:1> 1<no none.txt>"
+                          " <c:1>\n[6]\n"),
+                from_pipe("an include at the very end", "x @deep.txt", "<x:1> 1<deepest:7>\n[2]\n"),
+            });
   g.files = {{"inc.txt", "inner @deep.txt words\n"}, {"deep.txt", "deepest\n"}};
   check_group(g);
 }
@@ -149,11 +149,12 @@ void calcfree(void *pointer)
 )SPEC";
 
 TEST(RuntimeInterface, OptionsForTheProgramsOwnRoutines) {
-  check_group(group(kProgramRoutinesSpec, kAllTables,
-                    {
-                        from_file("tokens given back", "abc d\n", "<iabc><ibc><ic> <id>\n[4 0 1]\n"),
-                        from_file("nothing to read", "", "[0 0 1]\n"),
-                    }));
+  check_group(
+      group(kProgramRoutinesSpec, kAllTables,
+            {
+                from_file("tokens given back", "abc d\n", "<iabc><ibc><ic> <id>\n[4 0 1]\n"),
+                from_file("nothing to read", "", "[0 0 1]\n"),
+            }));
 }
 
 // %array: yytext is an array that code outside the actions sees filled
