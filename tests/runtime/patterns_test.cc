@@ -133,6 +133,8 @@ static int calls;
 }
 "/*"			BEGIN(COM);
 <COM>{
+	/* The comment's own rules; a comment here
+	 * is skipped, as where a rule would begin. */
 	"*/"		BEGIN(INITIAL);
 	[^*\n]+		printf("<c:%s>", yytext);
 	"*"		;
