@@ -217,7 +217,9 @@ int scope_brace(ReadContext& ctx, const unsigned char* text, int length) {
   count_line_end(ctx.reader.position, text, length);
   return '\n';
 }
-int m_scope_close(SpecScanner& sc) { return line_end_or_end(sc, opt_blanks(sc, literal(sc, 0, "}"))); }
+int m_scope_close(SpecScanner& sc) {
+  return line_end_or_end(sc, opt_blanks(sc, literal(sc, 0, "}")));
+}
 int close_scope(ReadContext& ctx, const unsigned char* text, int length) {
   SpecScanner& sc = ctx.reader.scanner;
   if (sc.scope_depth > 0) --sc.scope_depth;
@@ -225,13 +227,17 @@ int close_scope(ReadContext& ctx, const unsigned char* text, int length) {
   count_line_end(ctx.reader.position, text, length);
   return TOK_SCOPE_CLOSE;
 }
-bool at_scope_line_start(const SpecScanner& sc) { return sc.scope_depth > 0 && sc.last_consumed == '\n'; }
+bool at_scope_line_start(const SpecScanner& sc) {
+  return sc.scope_depth > 0 && sc.last_consumed == '\n';
+}
 int m_scope_indent(SpecScanner& sc) { return at_scope_line_start(sc) ? blanks(sc, 0) : NO_MATCH; }
 int skip_scope_indent(ReadContext& ctx, const unsigned char*, int) {
   ctx.reader.scanner.last_consumed = '\n';
   return NO_TOKEN;
 }
-int m_scope_comment_open(SpecScanner& sc) { return sc.scope_depth > 0 ? literal(sc, 0, "/*") : NO_MATCH; }
+int m_scope_comment_open(SpecScanner& sc) {
+  return sc.scope_depth > 0 ? literal(sc, 0, "/*") : NO_MATCH;
+}
 int m_scope_line_comment(SpecScanner& sc) {
   return sc.scope_depth > 0 ? line_end_or_end(sc, rest(sc, literal(sc, 0, "//"))) : NO_MATCH;
 }
@@ -297,7 +303,9 @@ int name_reference(ReadContext& ctx, const unsigned char* text, int length) {
 
 bool is_brace_text(int c) { return is_line_text(c) && c != '}'; }
 // "[:name:]" inside a bracket, and its start without the closing ":]".
-int posix_class_open(SpecScanner& sc, int at) { return run_of(sc, literal(sc, at, "[:"), is_letter, 1); }
+int posix_class_open(SpecScanner& sc, int at) {
+  return run_of(sc, literal(sc, at, "[:"), is_letter, 1);
+}
 int posix_class(SpecScanner& sc, int at) { return literal(sc, posix_class_open(sc, at), ":]"); }
 int class_member(SpecScanner& sc, int at) {
   if (at < 0) return NO_MATCH;
@@ -323,8 +331,7 @@ int m_blanks_code_open(SpecScanner& sc) {
   return at_scope_line_start(sc) ? NO_MATCH : literal(sc, blanks(sc, 0), "%{");
 }
 int m_blanks_bar(SpecScanner& sc) {
-  return at_scope_line_start(sc) ? NO_MATCH
-                                 : rest_eol_or_end(sc, literal(sc, blanks(sc, 0), "|"));
+  return at_scope_line_start(sc) ? NO_MATCH : rest_eol_or_end(sc, literal(sc, blanks(sc, 0), "|"));
 }
 int m_opt_blanks(SpecScanner& sc) { return opt_blanks(sc, 0); }
 int k_eol(SpecScanner& sc, int end) { return eol(sc, end); }
@@ -535,8 +542,10 @@ int k_not_close(SpecScanner& sc, int end) { return none_of(sc, end, "]\r\n"); }
 int m_member_char(SpecScanner& sc) { return none_of(sc, 0, "]\r\n"); }
 
 const Row CLASS_START_ROWS[] = {
-    {0, m_caret, k_not_dash, class_caret},       {0, m_caret, k_dash, operator_token},
-    {0, m_dash, nullptr, first_member},          {0, m_any, nullptr, first_member},
+    {0, m_caret, k_not_dash, class_caret},
+    {0, m_caret, k_dash, operator_token},
+    {0, m_dash, nullptr, first_member},
+    {0, m_any, nullptr, first_member},
     {0, m_escape, nullptr, first_member_escape},
     {0, m_posix_class, nullptr, posix_class_member},
     {0, m_posix_class_open, nullptr, unclosed_posix_class},

@@ -103,8 +103,7 @@ std::string class_rows(bool caseless) {
 }
 
 TEST(Patterns, NamedClassesMatchTheCLocale) {
-  check_group(
-      group(kClassesSpec, kAllTables, {from_file("every code", "", class_rows(false))}));
+  check_group(group(kClassesSpec, kAllTables, {from_file("every code", "", class_rows(false))}));
 }
 
 TEST(Patterns, NamedClassesUnderCaseInsensitivity) {
