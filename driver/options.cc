@@ -214,24 +214,19 @@ std::string derived_header_name(const char* code_path) {
 // The files the words name: the code file (-o when not empty), the header
 // (named after the code file when -h has no name), the header name the code
 // file includes (the header's unless -g gives one), the skeletons.
-void name_output_files(CommandLine& options) {
+void name_files(CommandLine& options) {
+  if (options.skeleton_path == nullptr) options.skeleton_path = DEFAULT_SKELETON_PATH;
+  if (options.header_skeleton_path == nullptr)
+    options.header_skeleton_path = DEFAULT_HEADER_SKELETON_PATH;
   if (options.code_file_option != nullptr && options.code_file_option[0] != '\0')
     options.code_file_path = options.code_file_option;
-  if (options.header_file_option == nullptr) return;
-  options.header_file_path = options.header_file_option;
+  if (options.header_file_path == nullptr) return;
   if (options.header_file_path[0] == '\0') {
     options.derived_header_path =
         std::make_shared<const std::string>(derived_header_name(options.code_file_path));
     options.header_file_path = options.derived_header_path->c_str();
   }
-  if (options.include_file_option == nullptr) options.include_file_path = options.header_file_path;
-}
-
-void name_files(CommandLine& options) {
-  if (options.skeleton_path == nullptr) options.skeleton_path = DEFAULT_SKELETON_PATH;
-  if (options.header_skeleton_path == nullptr)
-    options.header_skeleton_path = DEFAULT_HEADER_SKELETON_PATH;
-  name_output_files(options);
+  if (options.include_file_path == nullptr) options.include_file_path = options.header_file_path;
 }
 
 }  // namespace
@@ -258,21 +253,22 @@ void parse_command_line_into(CommandLine& command_line, const std::vector<std::s
 // its %option lines only record what they set (SpecificationOptions). At the
 // end of the definitions section the records are merged once: a switch the
 // command line turned away from its default keeps the command line's value,
-// and so does a file name it gave; everything else takes the value of the
-// last option that set it. The merged switches then go through the same
-// conflict checks as the words, so a conflict between an option and the
-// command line (or between two options) reads like one between two words.
+// and so does a file name it gave (-t keeps the code on standard output);
+// everything else takes the value of the last option that set it. A header
+// file named by an option is the exception: it is opened where the option
+// stands (note [Files named by options] in driver/run.cc). The merged switches then go through the
+// same conflict checks as the words, so a conflict between an option and the command line (or
+// between two options) reads like one between two words.
 void apply_specification_options(CommandLine& command_line, const SpecificationOptions& options) {
   const CommandLine typed = command_line;
   const CommandLine defaults;
   for (const SpecificationOptions::SwitchSetting& setting : options.switches)
     if (typed.*setting.field == defaults.*setting.field)
       command_line.*setting.field = setting.value;
-  if (options.code_file_given && typed.code_file_option == nullptr)
+  if (options.code_file_given && typed.code_file_option == nullptr && !typed.opt_to_stdout) {
     command_line.code_file_option = options.code_file.c_str();
-  if (options.header_file_given && typed.header_file_option == nullptr)
-    command_line.header_file_option = options.header_file.c_str();
-  name_output_files(command_line);
+    command_line.code_file_path = command_line.code_file_option;
+  }
   check_option_conflicts(command_line);
 }
 

@@ -76,9 +76,13 @@ struct SpecificationOptions {
     int value;                // what the option gives it
   };
   std::vector<SwitchSetting> switches;  // a later setting of a switch replaces an earlier one
-  int code_file_given = 0;              // outfile=: code_file
+  int prefix_given = 0;                 // prefix=: the scanner name, prefix
+  std::string prefix;
+  int code_file_given = 0;  // outfile=: code_file
   std::string code_file;
-  int header_file_given = 0;  // header-file=: header_file
+  // header-file=: header_file. The driver opens it when the option is read,
+  // unless the command line gave a header.
+  int header_file_given = 0;
   std::string header_file;
   // Macros the options stand for (%define words), in order; a later one of a
   // word replaces an earlier one.

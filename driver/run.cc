@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "driver/misc.h"
@@ -192,17 +193,68 @@ void write_header_guard(const char* header_path, FILE* header) {
 
 // note [Code file start]
 // The code file begins with what depends on the whole definitions section,
-// in this order: the driver's defines, the scanner's name define, the
-// %define lines, the option macros, the first code-skeleton section and the
-// interface section of the header skeleton (see note [Interface section] in
-// writer/skel.cc), so that the definitions section's code, which follows,
-// may use the interface. A separate header gets the option macros and the
-// interface section too. So while that section is read,
+// in this order: the %top blocks (before anything gorm writes), the driver's
+// defines, the scanner's name define, the %define lines, the option macros,
+// the first code-skeleton section and the interface section of the header
+// skeleton (see note [Interface section] in writer/skel.cc), so that the
+// definitions section's code, which follows, may use the interface. A
+// separate header gets the option macros and the interface section too. So
+// while that section is read,
 // everything written to the code file (and to a header that is the code
 // file) goes to a memory stream instead (hold_code_file), and when the
 // section ends at its "%%" the start is written, then the held text
 // (start_code_file). A run that fails before that point writes nothing to
 // the code file: the held text is dropped on every way out of the run.
+
+// note [Files named by options]
+// An %option may name the run's files differently from the command line.
+// The code file is held while the definitions are read (note [Code file
+// start]), so when outfile= names another one at the end of the section, the
+// new file is opened and the one made for the command line's name is given up
+// unwritten (its temporary name removed). A header named by header-file= is
+// opened where the option stands, before any text for the header. With
+// backup, lex.backtrack is opened at the end of the section; it is written
+// only later. Each new name goes through the same checks as the command
+// line's (an input or another output refused).
+
+// The code file an outfile= option names, in place of the held one.
+void follow_code_file_option(Run& run, const char* opened_path) {
+  const CommandLine& command_line = run.command_line;
+  OutputFiles& outputs = run.outputs;
+  const char* path = command_line.code_file_path;
+  if (command_line.opt_to_stdout || strcmp(path, opened_path) == 0) return;
+  refuse_shared_outputs(command_line);
+  refuse_input_as_output(command_line, path, "code file %s is also an input file");
+  TemporaryFile temporary;
+  FILE* file = open_output_file(path, temporary);
+  if (file == nullptr) report_error_str("could not create %s", path);
+  fclose(outputs.held_code_file);
+  remove_temporary_file(outputs.code_temporary);
+  outputs.code_temporary = temporary;
+  outputs.held_code_file = run.writer.arrays.out = run.writer.code.out = file;
+}
+
+// The switches and files after the %option lines are merged in.
+void settle_specification_options(Run& run) {
+  std::string opened_code_path = run.command_line.code_file_path;
+  apply_specification_options(run.command_line, run.facts.options);
+  follow_code_file_option(run, opened_code_path.c_str());
+  if (run.command_line.opt_backtrack_report && run.outputs.backtrack_file == nullptr) {
+    refuse_shared_outputs(run.command_line);
+    open_backtrack_file(run.command_line, run.outputs);
+  }
+}
+
+// The header a header-file= option names (no -h was given).
+void open_option_header(Run& run) {
+  CommandLine& command_line = run.command_line;
+  const char* path = run.facts.options.header_file.c_str();
+  command_line.header_file_option = command_line.header_file_path = path;
+  if (command_line.include_file_option == nullptr) command_line.include_file_path = path;
+  refuse_shared_outputs(command_line);
+  open_header_file(command_line, run.outputs);
+  write_header_guard(path, run.outputs.header_file);
+}
 
 // The start of the code file, then the text held while section 1 was read.
 void start_code_file(Run& run) {
@@ -211,6 +263,7 @@ void start_code_file(Run& run) {
   release_code_file(outputs);
   const CommandLine& settings = run.command_line;
   FILE* code = outputs.code_file;
+  fwrite(run.reader.top_code.data(), 1, run.reader.top_code.size(), code);
   SkeletonCopier& skeleton = run.writer.skeleton;
   if (settings.opt_debug_scanner) fprintf(code, "#define GORM_DEBUG\n");
   fprintf(code, "#define YY_CHAR %s\n", "unsigned char");
@@ -230,14 +283,13 @@ void start_code_file(Run& run) {
 void read_specification(Run& run) {
   const CommandLine& command_line = run.command_line;
   OutputFiles& outputs = run.outputs;
-  bool separate_header = command_line.header_file_path != nullptr;
-  if (separate_header) write_header_guard(command_line.header_file_path, outputs.header_file);
+  if (command_line.header_file_path != nullptr)
+    write_header_guard(command_line.header_file_path, outputs.header_file);
   hold_code_file(outputs);
   emit_line_directive(outputs.code_file, command_line, run.reader.position);
   ReadContext context = run.read_context();
-  run.reader.options_read = [&run] {
-    apply_specification_options(run.command_line, run.facts.options);
-  };
+  run.reader.options_read = [&run] { settle_specification_options(run); };
+  run.reader.header_file_named = [&run] { open_option_header(run); };
   run.reader.definitions_read = [&run] { start_code_file(run); };
   int parsed = parse_specification(context);
   // Section 1 that ends with the input has no "%%": a syntax error was
@@ -251,7 +303,7 @@ void read_specification(Run& run) {
                              command_line.opt_equiv_classes != 0);
   run.stage = Run::CLASSES_NUMBERED;
   emit_line_directive(outputs.header_file, command_line, run.reader.position);
-  if (separate_header) fprintf(outputs.header_file, "#endif\n");
+  if (command_line.header_file_path != nullptr) fprintf(outputs.header_file, "#endif\n");
   copy_header_skeleton_section(run.writer.skeleton, command_line, outputs);
 }
 

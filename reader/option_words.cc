@@ -49,7 +49,6 @@ const OptionWord OPTION_WORDS[] = {
     switch_word("perf-report", &CommandLine::opt_performance_report, 1),
     switch_word("verbose", &CommandLine::opt_statistics, 1),
     switch_word("backup", &CommandLine::opt_backtrack_report, 1),
-    switch_word("line", &CommandLine::opt_line_directives, 1),
     plain_word("8bit", OptionKind::NO_EFFECT),
     plain_word("warn", OptionKind::NO_EFFECT, NEGATABLE),
     // What the actions use.

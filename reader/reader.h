@@ -7,6 +7,7 @@
 #define GORM_READER_READER_H
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "driver/options.h"
@@ -122,6 +123,7 @@ struct SpecScanner {
   int usage_mode = 0;               // per request: 1 in a %used line, 2 in a %unused line
   int new_translation_row = 0;      // per request: the next listed character starts its row
   int translation_row_refused = 0;  // per request: the row in hand is beyond the table
+  int header_text_written = 0;      // a %define or %header{ has written text for the header
   int scope_depth = 0;              // start-condition scopes open in section 2
   int scope_list_open = 0;          // the list of a scope line is read; its "{" follows
   int prolog_mark_pending = 0;      // section 2's prolog ended; its mark waits for the first rule
@@ -194,6 +196,7 @@ struct Reader {
   StartConditionTable conditions;
   GrammarState grammar;
   int syntax_error_seen = 0;  // a syntax error was reported: the run fails after reading
+  std::string top_code;       // the %top blocks in order, each after its line directive
   // Called once, when the definitions section ends at its "%%" with the
   // scanner name fixed: the driver starts the code file there (note [Code
   // file start] in driver/run.cc). Empty in reader tests without a driver.
@@ -202,6 +205,9 @@ struct Reader {
   // driver merges the %option settings into the run's switches there (note
   // [Two layers of options] in driver/options.cc). Empty in reader tests.
   std::function<void()> options_read;
+  // Called when an %option names the header file (in the facts' options) and
+  // no header was given on the command line: the driver opens it there.
+  std::function<void()> header_file_named;
 };
 
 // What reading a specification touches: the reader's own stores, the

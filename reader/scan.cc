@@ -318,6 +318,7 @@ int count_only(ReadContext& ctx, const unsigned char* text, int length) {
 // "%header{" in either section; the block returns to the section's mode.
 int enter_header_block(ReadContext& ctx, const unsigned char* text, int length) {
   count_line_end(ctx.reader.position, text, length);
+  ctx.reader.scanner.header_text_written = 1;
   emit_line_directive(header_output(ctx.outputs), ctx.command_line, ctx.reader.position);
   SpecScanner& sc = ctx.reader.scanner;
   sc.mode = sc.mode == RULES ? HEADER_BLOCK_RULES : HEADER_BLOCK_DEFS;
@@ -329,16 +330,20 @@ int enter_header_block(ReadContext& ctx, const unsigned char* text, int length) 
 namespace {
 
 // Fixes the scanner name once: from %name, or the default (name nullptr) at
-// the first %define or at the end of the definitions section. A default
-// comes with a remark unless the name is fixed already; a second %name is
-// refused.
+// the first %define or at the end of the definitions section. The default is
+// the %option prefix when one was given, else "lex" with a remark; a second
+// %name, or a %name with a prefix, is refused.
 void settle_scanner_name(ReadContext& ctx, const char* name) {
   SkeletonCopier& skeleton = ctx.skeleton;
-  if (name == nullptr) {
+  const SpecificationOptions& options = ctx.facts.options;
+  if (name == nullptr && options.prefix_given) {
+    if (skeleton.scanner_name_set_count != 0) return;
+    name = options.prefix.c_str();
+  } else if (name == nullptr) {
     if (skeleton.scanner_name_set_count != 0) return;
     fprintf(ctx.diag.stream, "No %%name given before line %d . Assuming %%name %s\n",
             ctx.reader.position.input_line_number, skeleton.scanner_name);
-  } else if (skeleton.scanner_name_set_count != 0) {
+  } else if (skeleton.scanner_name_set_count != 0 || options.prefix_given) {
     report_syntax_error(ctx.reader, ctx.diag, "Multiple %%name declaration");
     return;
   }
@@ -385,6 +390,7 @@ int enter_scanner_name(ReadContext& ctx, const unsigned char*, int) {
   return NO_TOKEN;
 }
 int enter_macro_name(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.header_text_written = 1;
   ctx.reader.scanner.mode = MACRO_NAME;
   return NO_TOKEN;
 }
@@ -406,9 +412,12 @@ int blanks_token(ReadContext&, const unsigned char*, int) { return TOK_BLANKS; }
 // escapes; the quote must close on the line). Each word is looked up in the
 // vocabulary (reader/option_words.cc) and what it sets is recorded in
 // SpecificationOptions (the driver merges it at the end of the definitions
-// section) or, for a used/unused directive, in the facts at once; the prefix
-// fixes the scanner name where it stands, as %name does. A bad word is
-// reported with the line and the rest of the line is still read.
+// section) or, for a used/unused directive, in the facts at once. The prefix
+// is the name the scanner gets when its name is settled (at the first
+// %define or the end of the section), so a header-file= may follow it; a
+// header file is opened where its option stands. A bad word is reported with
+// the line and the rest of the line is still read, except after an unclosed
+// quote.
 
 struct OptionText {
   const unsigned char* at;
@@ -444,6 +453,26 @@ void replace_macro(SpecificationOptions& options, const char* word, const std::s
   options.macros.push_back({word, value});
 }
 
+// A header file named by an option is opened where the option stands, so
+// that the text for the header that follows goes there; it must come before
+// any such text. A header given on the command line wins.
+void name_option_header(ReadContext& ctx, const std::string& path) {
+  SpecificationOptions& options = ctx.facts.options;
+  if (options.header_file_given) {
+    report_syntax_error(ctx.reader, ctx.diag, "%option header-file given twice");
+    return;
+  }
+  if (ctx.command_line.header_file_option != nullptr) return;
+  if (ctx.skeleton.scanner_name_set_count != 0 || ctx.reader.scanner.header_text_written) {
+    report_syntax_error(ctx.reader, ctx.diag,
+                        "%option header-file must come before %name, %define and %header{");
+    return;
+  }
+  options.header_file = path;
+  options.header_file_given = 1;
+  if (ctx.reader.header_file_named) ctx.reader.header_file_named();
+}
+
 // What a word of the vocabulary sets; `value` only for those that take one.
 void apply_option(ReadContext& ctx, const OptionWord& word, int negated, const std::string& value) {
   SpecificationOptions& options = ctx.facts.options;
@@ -453,15 +482,19 @@ void apply_option(ReadContext& ctx, const OptionWord& word, int negated, const s
       break;
     case OptionKind::DIRECTIVE: ctx.facts.*word.directive = negated ? 2 : 1; break;
     case OptionKind::MACRO: replace_macro(options, word.macro_word, word.macro_value); break;
-    case OptionKind::PREFIX: settle_scanner_name(ctx, value.c_str()); break;
+    case OptionKind::PREFIX:
+      if (ctx.skeleton.scanner_name_set_count != 0 || options.prefix_given) {
+        report_syntax_error(ctx.reader, ctx.diag, "Multiple %%name declaration");
+        break;
+      }
+      options.prefix = value;
+      options.prefix_given = 1;
+      break;
     case OptionKind::CODE_FILE:
       options.code_file = value;
       options.code_file_given = 1;
       break;
-    case OptionKind::HEADER_FILE:
-      options.header_file = value;
-      options.header_file_given = 1;
-      break;
+    case OptionKind::HEADER_FILE: name_option_header(ctx, value); break;
     case OptionKind::CLASS_NAME:
       replace_macro(options, "CLASS", "1");
       replace_macro(options, "CLASS_NAME", value);
@@ -538,7 +571,11 @@ bool read_option_word(ReadContext& ctx, OptionText& text) {
     if (word != nullptr && !word->negatable) word = nullptr;
   }
   if (word == nullptr) {
-    option_error(ctx, "unrecognized %%option: %s", name);
+    // a word without a name ("=x", as in "prefix = x") is shown as written
+    std::string shown = name.empty() ? std::string(reinterpret_cast<const char*>(start),
+                                                   static_cast<size_t>(text.at - start))
+                                     : name;
+    option_error(ctx, "unrecognized %%option: %s", shown);
     return true;
   }
   if (option_word_fits(ctx, *word, name, has_value, value))
@@ -659,6 +696,67 @@ int illegal_character(ReadContext& ctx, const unsigned char* text, int) {
   return NO_TOKEN;
 }
 
+// ---- TOP_BLOCK: "%top{" up to a line holding "}", kept for the very top of
+// the code file (the driver writes it there before anything else).
+
+void append_line_directive(ReadContext& ctx, std::string& text) {
+  char* directive = nullptr;
+  size_t size = 0;
+  FILE* memory = open_memstream(&directive, &size);
+  if (memory == nullptr) report_fatal("dynamic memory failure holding a %top block");
+  emit_line_directive(memory, ctx.command_line, ctx.reader.position);
+  fclose(memory);
+  text.append(directive, size);
+  free(directive);
+}
+
+int enter_top_block(ReadContext& ctx, const unsigned char* text, int length) {
+  int rest = 5;  // after "%top{"
+  while (rest < length && (text[rest] == ' ' || text[rest] == '\t' || text[rest] == '\f')) ++rest;
+  bool text_follows = rest < length && text[rest] != '\r' && text[rest] != '\n';
+  if (text_follows) report_syntax_error(ctx.reader, ctx.diag, "%top{ must end its line");
+  count_line_end(ctx.reader.position, text, length);
+  if (text_follows) return NO_TOKEN;
+  append_line_directive(ctx, ctx.reader.top_code);
+  ctx.reader.scanner.mode = TOP_BLOCK;
+  return NO_TOKEN;
+}
+int top_text(ReadContext& ctx, const unsigned char* text, int length) {
+  ctx.reader.top_code.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  count_line_end(ctx.reader.position, text, length);
+  return NO_TOKEN;
+}
+int close_top_block(ReadContext& ctx, const unsigned char* text, int length) {
+  count_line_end(ctx.reader.position, text, length);
+  ctx.reader.scanner.mode = DEFINITIONS;
+  return NO_TOKEN;
+}
+// The section ends inside the block: refused, and the "%%" is read again.
+int top_block_cut(ReadContext& ctx, const unsigned char*, int length) {
+  report_syntax_error(ctx.reader, ctx.diag, "unterminated %top block");
+  unread(ctx.reader.scanner, length);
+  ctx.reader.scanner.last_consumed = '\n';  // the "%%" stood at the start of a line
+  ctx.reader.scanner.mode = DEFINITIONS;
+  return NO_TOKEN;
+}
+int m_top_open(SpecScanner& sc) { return rest_eol_or_end(sc, literal(sc, 0, "%top{")); }
+int m_top_close(SpecScanner& sc) {
+  int at = opt_blanks(sc, literal(sc, opt_blanks(sc, 0), "}"));
+  if (at >= 0 && peek(sc, at) < 0 && sc.file_exhausted) return at;
+  return eol(sc, at);
+}
+int m_top_section_end(SpecScanner& sc) { return literal(sc, 0, "%%"); }
+bool is_top_text(int c) { return c >= 0 && c != '\n'; }
+int m_top_text(SpecScanner& sc) { return run_of(sc, 0, is_top_text, 1); }
+int m_top_line_end(SpecScanner& sc) { return literal(sc, 0, "\n"); }
+
+const Row TOP_BLOCK_ROWS[] = {
+    {AT_LINE_START, m_top_close, nullptr, close_top_block},
+    {AT_LINE_START, m_top_section_end, nullptr, top_block_cut},
+    {SPLITTABLE, m_top_text, nullptr, top_text},
+    {0, m_top_line_end, nullptr, top_text},
+};
+
 // The patterns of the rows, one small routine each, so that the tables below
 // read as data.
 int m_blanks(SpecScanner& sc) { return blanks(sc, 0); }
@@ -710,6 +808,7 @@ const Row DEFINITIONS_ROWS[] = {
     {0, m_blanks, nullptr, blanks_token},
     {AT_LINE_START, m_section_end, nullptr, end_of_definitions},
     {AT_LINE_START, m_option, nullptr, option_line},
+    {AT_LINE_START, m_top_open, nullptr, enter_top_block},
     {AT_LINE_START, m_array, nullptr, array_directive},
     {AT_LINE_START, m_pointer, nullptr, array_directive},
     {AT_LINE_START, m_used, nullptr, used_directive},
@@ -898,8 +997,7 @@ const Row SCANNER_NAME_ROWS[] = {
 // (see note [Define lines] in writer/skel.cc).
 int macro_name(ReadContext& ctx, const unsigned char* text, int length) {
   settle_scanner_name(ctx, nullptr);
-  begin_define_line(ctx.skeleton, ctx.command_line, ctx.outputs, ctx.reader.position, text,
-                    length);
+  begin_define_line(ctx.skeleton, ctx.command_line, ctx.outputs, ctx.reader.position, text, length);
   ctx.reader.scanner.mode = MACRO_VALUE;
   return NO_TOKEN;
 }
@@ -1037,6 +1135,7 @@ ModeTable mode_table(ScanMode m) {
     case USAGE_LIST: return table_of(USAGE_LIST_ROWS);
     case TRANSLATION_ROWS: return table_of(TRANSLATION_ROWS_ROWS);
     case SKIP_LINE: return table_of(SKIP_LINE_ROWS);
+    case TOP_BLOCK: return table_of(TOP_BLOCK_ROWS);
     default: return rules_mode_table(m);
   }
 }
@@ -1113,6 +1212,7 @@ int end_of_input(ReadContext& ctx) {
   settle_prolog_mark(ctx);
   if (action_left_open(sc))
     report_syntax_error(ctx.reader, ctx.diag, "EOF encountered inside an action");
+  if (sc.mode == TOP_BLOCK) report_syntax_error(ctx.reader, ctx.diag, "unterminated %top block");
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "driver/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "capture.h"
 #include "driver/report.h"
 #include "driver/skeleton_paths.h"
+#include "reader/reader.h"
+#include "reader_stores.h"
 
 namespace {
 
@@ -129,6 +132,136 @@ TEST(DerivedSwitches, FactsAreFoldedIntoTheCommandLine) {
   EXPECT_EQ(s.has_variable_trailing_context, 1);
   EXPECT_EQ(merge_switches(CommandLine{}, SpecificationFacts{}, Diagnostics{}).opt_equiv_classes,
             1);
+}
+
+// ------------------------------------------------------------ %option lines
+
+// The definitions section `lines` read by the specification scanner up to
+// the "%%" after them; the result is the record of the %option lines, the
+// code output and the messages.
+struct OptionRead : ReaderStores {
+  Capture code, errors;
+  std::string path;
+  explicit OptionRead(const std::string& lines) {
+    std::string text = lines + "%%\n";
+    diag.stream = errors.stream;
+    outputs.code_file = outputs.header_file = code.stream;
+    char name[] = "/tmp/gorm_option_testXXXXXX";
+    int fd = mkstemp(name);
+    path = name;
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      ADD_FAILURE() << "cannot write " << path;
+    close(fd);
+    open_spec_input(reader, path.c_str());
+    while (int token = next_spec_token(ctx))
+      if (token == TOK_SECTION_END) break;
+  }
+  // The messages, without the notice of the default scanner name.
+  std::string messages() {
+    std::string text = errors.text();
+    size_t at = text.find("No %name given");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+  }
+  ~OptionRead() {
+    unlink(path.c_str());
+    outputs.code_file = outputs.header_file = nullptr;
+  }
+  // Each switch setting as "word=value", named by the first word of the
+  // table that sets that switch.
+  std::string settings() const {
+    std::string dump;
+    for (const SpecificationOptions::SwitchSetting& setting : facts.options.switches) {
+      const char* name = "?";
+      for (int i = 0; i < OPTION_WORD_COUNT; ++i)
+        if (OPTION_WORDS[i].kind == OptionKind::SWITCH && OPTION_WORDS[i].field == setting.field) {
+          name = OPTION_WORDS[i].name;
+          break;
+        }
+      dump += std::string(dump.empty() ? "" : " ") + name + "=" + std::to_string(setting.value);
+    }
+    return dump;
+  }
+};
+
+TEST(OptionLines, RecordWhatTheWordsSet) {
+  const struct {
+    std::string lines;
+    std::string settings;
+  } cases[] = {
+      {"%option yylineno stack main\n", "yylineno=1 stack=1 main=1"},
+      {"%option noyywrap noinput  nounput\t noyyalloc noyyrealloc noyyfree\n",
+       "yywrap=0 input=0 unput=0 yyalloc=0 yyrealloc=0 yyfree=0"},
+      {"%option array\n%pointer\n%array\n%option pointer\n", "array=1 array=0 array=1 array=0"},
+      {"%option caseless case-sensitive nocase-insensitive\r\n",
+       "case-insensitive=1 case-insensitive=0 case-insensitive=0"},
+      {"%option nodefault default batch interactive never-interactive\n",
+       "default=1 default=0 interactive=0 interactive=1"},
+      {"%option debug perf-report verbose backup 8bit nowarn\n",
+       "debug=1 perf-report=1 verbose=1 backup=1"},
+  };
+  for (const auto& c : cases) {
+    OptionRead read(c.lines);
+    EXPECT_EQ(read.settings(), c.settings) << c.lines;
+    EXPECT_EQ(read.messages(), "") << c.lines;
+  }
+}
+
+TEST(OptionLines, RecordValuesMacrosAndDirectives) {
+  OptionRead read(
+      "%option prefix=\"calc\" outfile=calc.c noyymore reject\n"
+      "%option c++ yyclass=\"Lexer\" always-interactive never-interactive\n");
+  const SpecificationOptions& options = read.facts.options;
+  EXPECT_EQ(read.messages(), "");
+  EXPECT_EQ(options.prefix, "calc");
+  EXPECT_EQ(std::string(read.skeleton.scanner_name), "calc");
+  EXPECT_EQ(options.code_file, "calc.c");
+  EXPECT_EQ(read.facts.yymore_directive, 2);
+  EXPECT_EQ(read.facts.reject_directive, 1);
+  std::string macros;
+  for (const SpecificationOptions::Macro& m : options.macros)
+    macros += m.word + "=" + m.value + " ";
+  EXPECT_EQ(macros, "CLASS=1 CLASS_NAME=Lexer INTERACTIVE=0 ");
+  EXPECT_NE(read.skeleton.define_lines.find("#define YY_calc_CLASS_NAME Lexer\n"),
+            std::string::npos);
+}
+
+// The merge: the command line's switches and file names win, the rest take
+// the last setting; the result passes the command line's conflict checks.
+TEST(OptionLines, MergeIntoTheCommandLine) {
+  SpecificationOptions options;
+  options.switches = {{&CommandLine::opt_case_insensitive, 0},
+                      {&CommandLine::opt_yylineno, 1},
+                      {&CommandLine::opt_yywrap, 0},
+                      {&CommandLine::opt_yywrap, 1},
+                      {&CommandLine::opt_suppress_default_echo, 1}};
+  options.code_file_given = 1;
+  options.code_file = "spec.c";
+
+  CommandLine typed;
+  typed.opt_case_insensitive = 1;
+  apply_specification_options(typed, options);
+  EXPECT_EQ(typed.opt_case_insensitive, 1);
+  EXPECT_EQ(typed.opt_yylineno, 1);
+  EXPECT_EQ(typed.opt_yywrap, 1);
+  EXPECT_EQ(typed.opt_suppress_default_echo, 1);
+  EXPECT_EQ(std::string(typed.code_file_path), "spec.c");
+
+  CommandLine with_o;
+  with_o.code_file_option = with_o.code_file_path = "mine.c";
+  apply_specification_options(with_o, options);
+  EXPECT_EQ(std::string(with_o.code_file_path), "mine.c");
+
+  CommandLine full;
+  full.opt_full_table = 1, full.opt_equiv_classes = full.opt_meta_equiv_classes = 0;
+  SpecificationOptions interactive;
+  interactive.switches = {{&CommandLine::opt_interactive, 1}};
+  try {
+    apply_specification_options(full, interactive);
+    ADD_FAILURE() << "the conflict was not refused";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.message, "full table and -I are (currently) incompatible");
+  }
 }
 
 // ------------------------------------------------------------ the words
