@@ -539,6 +539,9 @@ TEST(ScanRules, AngleBracketsAndScopes) {
        "%% SCOPE< NAME(A) ',' NAME(B) '>' '\\n' a '\\n' '<' NAME(C) '>' '^' b '\\n' "
        "SCOPE< NAME(D) '>' '\\n' SCOPE}(6) SCOPE}(7) c '\\n'",
        ""},
+      // Comments where a rule would begin in a scope are skipped.
+      {"%%\n<A>{\n  /* one\n   * two */\n  // three\n/* four */ a  x\n}\n",
+       "%% SCOPE< NAME(A) '>' '\\n' a '\\n' SCOPE}(7)", ""},
       // Not scope lines: a reference after the list, a brace with more text.
       {"Dd q\n%%\n<A>{Dd}  x\n<A>{ a\n", "%% '<' NAME(A) '>' '(' q ')' '\\n' '<' NAME(A) '>'",
        "\"spec.l\", line 4: missing }\n"},
