@@ -295,7 +295,7 @@ public:
     void yyfree(void *pointer);
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
-    void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
+    void yy_begin(int yy_condition) { yy_start = 1 + 2 * yy_condition; }
 
     /* At the end of each input: nonzero ends the scan. */
     virtual int yywrap();
