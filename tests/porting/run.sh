@@ -52,6 +52,10 @@ declare -A pending=(
 
 kinds_all="default -Ce -Cm -C -f -F"
 kinds_compressed="default -Ce -Cm -C"
+# The first compiler of each language builds every kind; the second builds
+# one kind of each shape of matcher (compressed, full, fast), which is where
+# the generated code differs.
+second_compiler_kinds=" default -f -F "
 
 declare -A cxx_of=([gcc]=g++ [clang]=clang++)
 
@@ -208,7 +212,13 @@ while IFS='|' read -r name language kinds _; do
   kind_list=$kinds_all
   [ "$kinds" = compressed ] && kind_list=$kinds_compressed
   for kind in $kind_list; do
-    for cc in $compilers; do echo "$name $kind $cc" >>"$list"; done
+    first=1
+    for cc in $compilers; do
+      if [ $first -eq 1 ] || [[ $second_compiler_kinds == *" $kind "* ]]; then
+        echo "$name $kind $cc" >>"$list"
+      fi
+      first=0
+    done
   done
 done < <(projects)
 
