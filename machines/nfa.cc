@@ -258,6 +258,8 @@ bool can_take_newline(const NfaStore& nfa, const CharClassTable& classes, int fi
     int sym = nfa.transition_symbol[s];
     if (sym == '\n') return true;
     if (sym >= 0) continue;
+    // A class the cache promised but a syntax error kept from being made.
+    if (-sym > classes.class_count) return true;
     const unsigned char* members = classes.class_pool + classes.class_start[-sym];
     bool holds = memchr(members, '\n', static_cast<size_t>(classes.class_length[-sym])) != nullptr;
     if (holds != (classes.class_negated[-sym] != 0)) return true;

@@ -226,8 +226,27 @@ struct yy_@_buffer_state
 	int yy_at_eof;			/* the input is exhausted */
 	};
 
+#if defined(YY_@_GORM_TEXT_ARRAY) && !defined(YY_@_CLASS)
+/* %array: yytext is an array of YYLMAX characters for the program; in this
+   file the name stands for the token's place in the buffer, and the text is
+   copied into the array after every match and yyless(). */
+#ifndef YYLMAX
+#define YYLMAX 8192
+#endif
+char yytext[YYLMAX];
+static char *const yy_@_text_array = yytext;
+static char *yy_@_text_pointer;
+#undef yytext
+#define yytext yy_@_text_pointer
+#define YY_@_COPY_TEXT() yy_@_copy_text()
+#else
+#define YY_@_COPY_TEXT() ((void) 0)
+#endif
+
 #ifndef YY_@_CLASS
+#ifndef YY_@_GORM_TEXT_ARRAY
 char *yytext;
+#endif
 int yyleng;
 FILE *yyin = (FILE *) 0;
 FILE *yyout = (FILE *) 0;
@@ -280,6 +299,16 @@ static void yy_@_fatal_error( const char *yy_message )
 	}
 #endif
 
+#if defined(YY_@_GORM_TEXT_ARRAY) && !defined(YY_@_CLASS)
+static void yy_@_copy_text( void )
+	{
+	if ( yyleng >= YYLMAX )
+		YY_FATAL_ERROR( "token too large, exceeds YYLMAX" );
+	else
+		(void) memcpy( yy_@_text_array, yytext, (size_t) yyleng + 1 );
+	}
+#endif
+
 /* Sets up the token from yy_bp to yy_cp as yytext and yyleng: a NUL is put
    after it, keeping the character it replaces in yy_hold_char. */
 #define YY_DO_BEFORE_ACTION \
@@ -289,6 +318,7 @@ static void yy_@_fatal_error( const char *yy_message )
 	*yy_cp = '\0'; \
 	yy_c_buf_p = yy_cp; \
 	yytext = (char *) yy___text; \
+	YY_@_COPY_TEXT(); \
 	YY_@_LINES_OF_MATCH()
 
 /* What the refill of a buffer found. */
@@ -1338,6 +1368,7 @@ void YY_@_MEMBER(yyless)( int yy_n )
 		yytext[yy_n] = '\0';
 		}
 	yyleng = yy_n;
+	YY_@_COPY_TEXT();
 	}
 
 void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer )

@@ -88,8 +88,13 @@ typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
 extern "C" {
 #endif
 
-/* The text of the current token (terminated by a NUL) and its length. */
+/* The text of the current token (terminated by a NUL) and its length;
+   %array makes the text an array of YYLMAX characters. */
+#ifdef YY_@_GORM_TEXT_ARRAY
+extern char YY_@_GLOBAL(text)[];
+#else
 extern char *YY_@_GLOBAL(text);
+#endif
 extern int YY_@_GLOBAL(leng);
 /* The input of new buffers (standard input if not set) and the output of
    ECHO (standard output if not set). */

@@ -737,6 +737,15 @@ TEST_F(ParseTest, RulesThatCanConsumeANewline) {
   }
 }
 
+// A class text is cached before the grammar makes its class; when a syntax
+// error throws the tokens away, a later use of the text names a class that
+// was never made, and the rule's newline check must not read it.
+TEST_F(ParseTest, NewlineCheckAfterAClassLostToASyntaxError) {
+  TextRun run("%%\n)[b]  x\n[b]  y\n");
+  EXPECT_EQ(run.reader.syntax_error_seen, 1);
+  EXPECT_EQ(run.machines.rules.rule_newline[run.machines.rules.rule_count], 1);
+}
+
 // With -i the letters of a named class fold to lower case like any others,
 // so [:upper:] holds the same letters as [:lower:].
 TEST_F(ParseTest, NamedClassMembers) {

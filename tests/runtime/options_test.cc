@@ -153,6 +153,41 @@ TEST(RuntimeInterface, OptionsForTheProgramsOwnRoutines) {
                     }));
 }
 
+// %array: yytext is an array that code outside the actions sees filled
+// after each match and yyless(); a token that does not fit YYLMAX (the
+// program's) stops the scanner with its message.
+const char* const kTextArraySpec = R"SPEC(%array
+%{
+#include <string.h>
+#define YYLMAX 8
+static void show(void)
+{
+	printf("<%s:%d>", yytext, (int) strlen(yytext));
+}
+%}
+%%
+[a-z]+		{ show(); if ( yyleng > 2 ) { yyless(2); show(); } }
+[0-9]+		printf("[%s]", yytext);
+.|\n		ECHO;
+%%
+int main(void)
+{
+	while ( yylex() )
+		;
+	yylex_destroy();
+	return 0;
+}
+)SPEC";
+
+TEST(RuntimeInterface, TextArray) {
+  check_group(group(kTextArraySpec, kAllTables,
+                    {
+                        from_file("tokens", "abcd 12 x\n", "<abcd:4><ab:2><cd:2> [12] <x:1>\n"),
+                        runtime_test::failing("a token longer than YYLMAX", "ab toolongword\n",
+                                              "<ab:2> ", 1, "token too large, exceeds YYLMAX\n"),
+                    }));
+}
+
 // %option c++ and yyclass make the scanner a class; main scans with an
 // object of it.
 TEST(RuntimeInterface, ClassFromOptionsWithItsMain) {
