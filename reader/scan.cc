@@ -412,9 +412,12 @@ int blanks_token(ReadContext&, const unsigned char*, int) { return TOK_BLANKS; }
 // escapes; the quote must close on the line). Each word is looked up in the
 // vocabulary (reader/option_words.cc) and what it sets is recorded in
 // SpecificationOptions (the driver merges it at the end of the definitions
-// section) or, for a used/unused directive, in the facts at once; the prefix
-// fixes the scanner name where it stands, as %name does. A bad word is
-// reported with the line and the rest of the line is still read.
+// section) or, for a used/unused directive, in the facts at once. The prefix
+// is the name the scanner gets when its name is settled (at the first
+// %define or the end of the section), so a header-file= may follow it; a
+// header file is opened where its option stands. A bad word is reported with
+// the line and the rest of the line is still read, except after an unclosed
+// quote.
 
 struct OptionText {
   const unsigned char* at;
@@ -568,7 +571,11 @@ bool read_option_word(ReadContext& ctx, OptionText& text) {
     if (word != nullptr && !word->negatable) word = nullptr;
   }
   if (word == nullptr) {
-    option_error(ctx, "unrecognized %%option: %s", name);
+    // a word without a name ("=x", as in "prefix = x") is shown as written
+    std::string shown = name.empty() ? std::string(reinterpret_cast<const char*>(start),
+                                                   static_cast<size_t>(text.at - start))
+                                     : name;
+    option_error(ctx, "unrecognized %%option: %s", shown);
     return true;
   }
   if (option_word_fits(ctx, *word, name, has_value, value))
@@ -990,8 +997,7 @@ const Row SCANNER_NAME_ROWS[] = {
 // (see note [Define lines] in writer/skel.cc).
 int macro_name(ReadContext& ctx, const unsigned char* text, int length) {
   settle_scanner_name(ctx, nullptr);
-  begin_define_line(ctx.skeleton, ctx.command_line, ctx.outputs, ctx.reader.position, text,
-                    length);
+  begin_define_line(ctx.skeleton, ctx.command_line, ctx.outputs, ctx.reader.position, text, length);
   ctx.reader.scanner.mode = MACRO_VALUE;
   return NO_TOKEN;
 }

@@ -222,7 +222,8 @@ TEST(OptionLines, RecordValuesMacrosAndDirectives) {
   for (const SpecificationOptions::Macro& m : options.macros)
     macros += m.word + "=" + m.value + " ";
   EXPECT_EQ(macros, "CLASS=1 CLASS_NAME=Lexer INTERACTIVE=0 ");
-  EXPECT_NE(read.code.text().find("#define YY_calc_CLASS_NAME Lexer\n"), std::string::npos);
+  EXPECT_NE(read.skeleton.define_lines.find("#define YY_calc_CLASS_NAME Lexer\n"),
+            std::string::npos);
 }
 
 // The merge: the command line's switches and file names win, the rest take

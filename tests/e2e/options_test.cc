@@ -188,6 +188,11 @@ TEST(OptionLines, BadFormsFailTheRun) {
        "%option noprefix noarray\n",
        {},
        at(1, "unrecognized %option: noprefix") + at(1, "unrecognized %option: noarray")},
+      {"blanks around the equals sign",
+       "%option prefix = \"calc\"\n",
+       {},
+       at(1, "%option prefix needs a value") + at(1, "unrecognized %option: =") +
+           at(1, "unrecognized %option: \"calc\"")},
       {"value missing",
        "%option prefix= outfile\n",
        {},
@@ -261,6 +266,22 @@ TEST(OptionLines, NamedFilesAreChecked) {
   EXPECT_EQ(shared.status, 1);
   EXPECT_EQ(shared.err, "gorm: header file lex.yy.c is also the code file\n");
   EXPECT_EQ(shared.new_files(), std::vector<std::string>{});
+
+  const struct {
+    std::string option_line;
+    std::string err;
+  } unwritable[] = {
+      {"%option outfile=\"none/x.c\"", "gorm: could not create none/x.c\n"},
+      {"%option header-file=\"none/x.h\"", "gorm: can't open header file none/x.h\n"},
+      {"%option backup outfile=lex.backtrack",
+       "gorm: backtracking file lex.backtrack is also the code file\n"},
+  };
+  for (const auto& c : unwritable) {
+    GormRun run = run_spec(c.option_line + "\n" + kRules);
+    EXPECT_EQ(run.status, 1) << c.option_line;
+    EXPECT_EQ(messages(run), c.err) << c.option_line;
+    EXPECT_EQ(run.new_files(), std::vector<std::string>{}) << c.option_line;
+  }
 }
 
 }  // namespace
