@@ -188,7 +188,9 @@ static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *
 #define YY_@_OWN_INPUT
 #endif
 #endif
-#if defined(YY_@_WRAP) || defined(YY_@_CLASS)
+/* At the end of an input: whether the scan ends (see yywrap in the
+   interface; %option noyywrap leaves the member of a class uncalled too). */
+#if defined(YY_@_WRAP) || (defined(YY_@_CLASS) && !defined(YY_@_GORM_NO_WRAP))
 #define YY_@_AT_END() yywrap()
 #elif defined(YY_@_WEAK_WRAP)
 #define YY_@_AT_END() (yywrap ? yywrap() : 1)

@@ -101,17 +101,17 @@ int main(void)
 }
 )SPEC";
 
-// Inputs over the checker's alphabet, from a fixed seed, and what the
-// checker prints for them.
+// Inputs over the checker's alphabet (NUL bytes too), from a fixed seed, and
+// what the checker prints for them.
 std::vector<Input> random_line_inputs() {
-  const char alphabet[] = "aab\n\nmxyzz ";
+  const std::string alphabet("aab\n\nmxyzz \0", 12);
   unsigned state = 12345;
   std::vector<Input> inputs;
   for (size_t size : {0u, 1u, 300u, 5000u, 40000u}) {
     std::string text;
     for (size_t i = 0; i < size; ++i) {
       state = state * 1103515245u + 12345u;
-      text += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+      text += alphabet[(state >> 16) % alphabet.size()];
     }
     std::string expected = "lines " + std::to_string(1 + std::count(text.begin(), text.end(), '\n')) + "\n";
     inputs.push_back(from_file("random text", text, expected));
@@ -125,6 +125,8 @@ std::vector<Input> random_line_inputs() {
 TEST(Interface, LinenoCountsTheNewlinesConsumed) {
   std::string spec = std::string(kLineCheckHead) + kLineCheckTail;
   check_group(group(spec, kAllTables, random_line_inputs()));
+  // yytext an array of its own: yyless gives the text back through unput
+  check_group(group("%array\n" + spec, {"", "-F"}, random_line_inputs()));
 }
 
 TEST(Interface, LinenoCountsTheNewlinesConsumedWithReject) {
@@ -404,9 +406,14 @@ TEST(Interface, TheInterfaceOfAScannerClass) {
 <P,INITIAL>[a-z]+\n?	{ yyless( 1 ); printf( "%s:%d ", yytext, yylineno ); }
 <P,INITIAL>.|\n	;
 %%
+struct Wrapped : lex
+{
+	int yywrap() { printf( "[wrap]" ); return 1; }
+};
+
 int main(void)
 {
-	lex s;
+	Wrapped s;
 
 	s.yy_set_interactive( 0 );
 	while ( s.yylex() )
@@ -416,9 +423,14 @@ int main(void)
 }
 )SPEC";
   Group g = group(spec, {"", "-f"},
-                  {from_file("nested", "ab (c\nd\n) y\n", "a:1 b:1 (0c:1 d:2 )0y:3 |4\n")});
+                  {from_file("nested", "ab (c\nd\n) y\n", "a:1 b:1 (0c:1 d:2 )0y:3 [wrap]|4\n")});
   g.as_c = false;
   check_group(g);
+  // noyywrap: the member is not called
+  Group off = group(std::string("%option noyywrap\n") + spec, {""},
+                    {from_file("one line", "q\n", "q:1 |2\n")});
+  off.as_c = false;
+  check_group(off);
 }
 
 }  // namespace
