@@ -86,6 +86,11 @@ build_one() {
     echo "FAIL gorm: $(grep -v '^No %name given' gorm.log | head -n 1)" >result
     return
   fi
+  # The projects are clean: gorm says nothing but its notice of the default name.
+  if grep -qv '^No %name given' gorm.log; then
+    echo "FAIL gorm warned: $(grep -v '^No %name given' gorm.log | head -n 1)" >result
+    return
+  fi
   local y
   for y in *.y; do
     [ -e "$y" ] || continue
