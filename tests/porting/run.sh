@@ -18,7 +18,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # The projects. kinds: "all" for every table kind, "compressed" where the
 # specification rules out the full and fast tables (REJECT, -I).
 # generate: the gorm commands of the project's build, $K standing for the
-# table kind's switches. run: the command whose output is compared.
+# table kind's switches. run: the command whose output is compared (some read
+# a pipe: unless the specification says never-interactive, a scanner reads a
+# pipe a line at a time, so every line end is a buffer refill).
 #
 # language: c, c++, or c+c++ for a C scanner in a C++ program (the .c files
 # compiled as C, the .cc files as C++, linked by the C++ compiler).
@@ -28,17 +30,17 @@ projects() {
   cat <<'EOF'
 minic     | c        | all        | gorm $K minic.l                               | ./prog < sample.mc
 calc      | c        | all        | gorm $K -ocalc.lex.c -hcalc.lex.h calc.l      | ./prog input.txt
-sql       | c        | all        | gorm $K sql.l                                 | ./prog < queries.sql
-json      | c        | all        | gorm $K -ojson.c json.l                       | ./prog < doc.json
+sql       | c        | all        | gorm $K sql.l                                 | cat queries.sql | ./prog
+json      | c        | all        | gorm $K -ojson.c json.l                       | cat doc.json | ./prog
 cfg       | c        | all        | gorm $K cfg.l && gorm $K tmpl.l               | ./prog app.ini
-zone      | c        | all        | gorm $K zone.l                                | ./prog < example.zone
+zone      | c        | all        | gorm $K zone.l                                | cat example.zone | ./prog
 asm       | c        | all        | gorm $K -oasm.c asm.l                         | ./prog main.s extra.s; echo "status $?"
 shade     | c++      | all        | gorm $K -oshade.cc shade.l                    | ./prog < blur.frag
 items     | c++      | all        | gorm $K items.l                               | ./prog < items.dat
 pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | ./prog < filters.txt
 deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c.in
-tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt
-outline   | c        | all        | gorm $K -ooutline.c outline.l                 | ./prog < build.recipe
+tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt; for i in $(seq 2000); do cat text.txt; done | ./prog
+outline   | c        | all        | gorm $K -ooutline.c outline.l                 | cat build.recipe | ./prog
 units     | c+c++    | all        | gorm $K -ounits.c units.l                     | ./prog < queries.txt
 EOF
 }
@@ -52,6 +54,10 @@ declare -A pending=(
 
 kinds_all="default -Ce -Cm -C -f -F"
 kinds_compressed="default -Ce -Cm -C"
+# The first compiler of each language builds every kind; the second builds
+# one kind of each shape of matcher (compressed, full, fast), which is where
+# the generated code differs.
+second_compiler_kinds=" default -f -F "
 
 declare -A cxx_of=([gcc]=g++ [clang]=clang++)
 
@@ -78,6 +84,11 @@ build_one() {
   gorm() { "$gorm_binary" "$@"; }
   if ! (eval "$generate") >gorm.log 2>&1; then
     echo "FAIL gorm: $(grep -v '^No %name given' gorm.log | head -n 1)" >result
+    return
+  fi
+  # The projects are clean: gorm says nothing but its notice of the default name.
+  if grep -qv '^No %name given' gorm.log; then
+    echo "FAIL gorm warned: $(grep -v '^No %name given' gorm.log | head -n 1)" >result
     return
   fi
   local y
@@ -208,7 +219,13 @@ while IFS='|' read -r name language kinds _; do
   kind_list=$kinds_all
   [ "$kinds" = compressed ] && kind_list=$kinds_compressed
   for kind in $kind_list; do
-    for cc in $compilers; do echo "$name $kind $cc" >>"$list"; done
+    first=1
+    for cc in $compilers; do
+      if [ $first -eq 1 ] || [[ $second_compiler_kinds == *" $kind "* ]]; then
+        echo "$name $kind $cc" >>"$list"
+      fi
+      first=0
+    done
   done
 done < <(projects)
 
