@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,23 @@ TEST(OptionLines, RecordValuesMacrosAndDirectives) {
   EXPECT_EQ(macros, "CLASS=1 CLASS_NAME=Lexer INTERACTIVE=0 ");
   EXPECT_NE(read.skeleton.define_lines.find("#define YY_calc_CLASS_NAME Lexer\n"),
             std::string::npos);
+}
+
+// The porting page lists every word of the vocabulary, so the table and the
+// page cannot drift apart unnoticed.
+TEST(OptionLines, EveryWordIsDocumented) {
+  std::ifstream page(std::string(GORM_TEST_SOURCE_DIR) + "/docs/porting.md");
+  ASSERT_TRUE(page.good());
+  std::stringstream text;
+  text << page.rdbuf();
+  for (int i = 0; i < OPTION_WORD_COUNT; ++i) {
+    std::string word = OPTION_WORDS[i].name;
+    const char* end = option_takes_value(OPTION_WORDS[i]) ? "=" : "`";
+    EXPECT_NE(text.str().find("`" + word + end), std::string::npos) << word;
+    if (OPTION_WORDS[i].negatable) {
+      EXPECT_NE(text.str().find("`no" + word + "`"), std::string::npos) << "no" << word;
+    }
+  }
 }
 
 // The merge: the command line's switches and file names win, the rest take
