@@ -715,7 +715,7 @@ YY_@_PREVIOUS_STATE_HEAD
 	YY_CHAR *yy_cp;
 
 %% end of section 10: the start state follows
-	for ( yy_cp = yy___text + YY_MORE_ADJ; yy_cp < yy_c_buf_p; ++yy_cp )
+    for ( yy_cp = yy___text + YY_MORE_ADJ; yy_cp < yy_c_buf_p; ++yy_cp )
 		{
 %% end of section 11: one transition follows
 		}

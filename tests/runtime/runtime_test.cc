@@ -305,8 +305,10 @@ std::string line_starts_output(const std::string& text) {
 TEST(Runtime, LineStartsAcrossRefills) {
   std::string text = line_starts_input();
   std::string out = line_starts_output(text);
+  // -L too: without line directives between them, the generated start-state
+  // lines and the skeleton's loop must still be indented as they nest.
   check_group(group("%%\n^x\tputchar('B');\nx\tputchar('x');\n.\t;\n%%" + std::string(kScanAll),
-                    plus(kAllTables, {"-I"}),
+                    plus(kAllTables, {"-I", "-L", "-L -f"}),
                     {from_file("from a file", text, out), from_pipe("through a pipe", text, out)}));
 }
 
