@@ -123,10 +123,10 @@ struct SpecScanner {
   int usage_mode = 0;               // per request: 1 in a %used line, 2 in a %unused line
   int new_translation_row = 0;      // per request: the next listed character starts its row
   int translation_row_refused = 0;  // per request: the row in hand is beyond the table
-  int header_text_written = 0;      // a %define or %header{ has written text for the header
   int scope_depth = 0;              // start-condition scopes open in section 2
   int scope_list_open = 0;          // the list of a scope line is read; its "{" follows
   int prolog_mark_pending = 0;      // section 2's prolog ended; its mark waits for the first rule
+  int header_text_written = 0;      // a %define or %header{ has written text for the header
 
   SpecScanner() = default;
   GORM_STORE_NOT_COPIED(SpecScanner);
