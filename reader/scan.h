@@ -41,6 +41,7 @@ enum ScanMode : int {
   RULE_CODE_BLOCK,
   HEADER_BLOCK_RULES,
   USER_CODE,
+  SCOPE_COMMENT,
   MODE_COUNT
 };
 

@@ -187,7 +187,10 @@ int end_of_rules(ReadContext& ctx, const unsigned char*, int) {
 // line); a "}" line is TOK_SCOPE_CLOSE (token_value: its line). The grammar
 // keeps the conditions. Rules inside a scope are usually indented, so there
 // the blanks that begin a line are skipped and what follows is read as at the
-// start of a line; code inside a scope is written in "%{" "%}" blocks.
+// start of a line; code inside a scope is written in "%{" "%}" blocks. A
+// comment there ("/*" or "//" where a rule would begin, which no pattern can)
+// is skipped, over several lines too; after its "*/" the line reads on as at
+// its start.
 int m_scope_list(SpecScanner& sc) {
   int end = literal(sc, 0, "<");
   while (end >= 0 && is_line_text(peek(sc, end)) && peek(sc, end) != '>') ++end;
@@ -214,7 +217,9 @@ int scope_brace(ReadContext& ctx, const unsigned char* text, int length) {
   count_line_end(ctx.reader.position, text, length);
   return '\n';
 }
-int m_scope_close(SpecScanner& sc) { return line_end_or_end(sc, opt_blanks(sc, literal(sc, 0, "}"))); }
+int m_scope_close(SpecScanner& sc) {
+  return line_end_or_end(sc, opt_blanks(sc, literal(sc, 0, "}")));
+}
 int close_scope(ReadContext& ctx, const unsigned char* text, int length) {
   SpecScanner& sc = ctx.reader.scanner;
   if (sc.scope_depth > 0) --sc.scope_depth;
@@ -222,10 +227,22 @@ int close_scope(ReadContext& ctx, const unsigned char* text, int length) {
   count_line_end(ctx.reader.position, text, length);
   return TOK_SCOPE_CLOSE;
 }
-bool at_scope_line_start(const SpecScanner& sc) { return sc.scope_depth > 0 && sc.last_consumed == '\n'; }
+bool at_scope_line_start(const SpecScanner& sc) {
+  return sc.scope_depth > 0 && sc.last_consumed == '\n';
+}
 int m_scope_indent(SpecScanner& sc) { return at_scope_line_start(sc) ? blanks(sc, 0) : NO_MATCH; }
 int skip_scope_indent(ReadContext& ctx, const unsigned char*, int) {
   ctx.reader.scanner.last_consumed = '\n';
+  return NO_TOKEN;
+}
+int m_scope_comment_open(SpecScanner& sc) {
+  return sc.scope_depth > 0 ? literal(sc, 0, "/*") : NO_MATCH;
+}
+int m_scope_line_comment(SpecScanner& sc) {
+  return sc.scope_depth > 0 ? line_end_or_end(sc, rest(sc, literal(sc, 0, "//"))) : NO_MATCH;
+}
+int enter_scope_comment(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = SCOPE_COMMENT;
   return NO_TOKEN;
 }
 
@@ -286,7 +303,9 @@ int name_reference(ReadContext& ctx, const unsigned char* text, int length) {
 
 bool is_brace_text(int c) { return is_line_text(c) && c != '}'; }
 // "[:name:]" inside a bracket, and its start without the closing ":]".
-int posix_class_open(SpecScanner& sc, int at) { return run_of(sc, literal(sc, at, "[:"), is_letter, 1); }
+int posix_class_open(SpecScanner& sc, int at) {
+  return run_of(sc, literal(sc, at, "[:"), is_letter, 1);
+}
 int posix_class(SpecScanner& sc, int at) { return literal(sc, posix_class_open(sc, at), ":]"); }
 int class_member(SpecScanner& sc, int at) {
   if (at < 0) return NO_MATCH;
@@ -312,8 +331,7 @@ int m_blanks_code_open(SpecScanner& sc) {
   return at_scope_line_start(sc) ? NO_MATCH : literal(sc, blanks(sc, 0), "%{");
 }
 int m_blanks_bar(SpecScanner& sc) {
-  return at_scope_line_start(sc) ? NO_MATCH
-                                 : rest_eol_or_end(sc, literal(sc, blanks(sc, 0), "|"));
+  return at_scope_line_start(sc) ? NO_MATCH : rest_eol_or_end(sc, literal(sc, blanks(sc, 0), "|"));
 }
 int m_opt_blanks(SpecScanner& sc) { return opt_blanks(sc, 0); }
 int k_eol(SpecScanner& sc, int end) { return eol(sc, end); }
@@ -349,6 +367,8 @@ const Row RULES_ROWS[] = {
     {AT_LINE_START, m_scope_list, k_scope_brace, open_scope},
     {0, m_scope_brace, nullptr, scope_brace},
     {AT_LINE_START, m_scope_close, nullptr, close_scope},
+    {AT_LINE_START, m_scope_comment_open, nullptr, enter_scope_comment},
+    {AT_LINE_START, m_scope_line_comment, nullptr, count_only},
     {AT_LINE_START, m_open_angle, nullptr, in_rule<open_condition_list>},
     {AT_LINE_START, m_caret, nullptr, in_rule<operator_token>},
     {0, m_quote, nullptr, in_rule<open_quote>},
@@ -522,8 +542,10 @@ int k_not_close(SpecScanner& sc, int end) { return none_of(sc, end, "]\r\n"); }
 int m_member_char(SpecScanner& sc) { return none_of(sc, 0, "]\r\n"); }
 
 const Row CLASS_START_ROWS[] = {
-    {0, m_caret, k_not_dash, class_caret},       {0, m_caret, k_dash, operator_token},
-    {0, m_dash, nullptr, first_member},          {0, m_any, nullptr, first_member},
+    {0, m_caret, k_not_dash, class_caret},
+    {0, m_caret, k_dash, operator_token},
+    {0, m_dash, nullptr, first_member},
+    {0, m_any, nullptr, first_member},
     {0, m_escape, nullptr, first_member_escape},
     {0, m_posix_class, nullptr, posix_class_member},
     {0, m_posix_class_open, nullptr, unclosed_posix_class},
@@ -670,6 +692,23 @@ const Row RULE_CODE_BLOCK_ROWS[] = {
     {0, m_eol, nullptr, rule_code_line_end},
 };
 
+// ---- SCOPE_COMMENT: a comment inside a start-condition scope, skipped
+// (note [Condition scopes]).
+
+int leave_scope_comment(ReadContext& ctx, const unsigned char*, int) {
+  ctx.reader.scanner.mode = RULES;
+  ctx.reader.scanner.last_consumed = '\n';
+  return NO_TOKEN;
+}
+int m_scope_comment_end(SpecScanner& sc) { return opt_blanks(sc, literal(sc, 0, "*/")); }
+
+const Row SCOPE_COMMENT_ROWS[] = {
+    {0, m_scope_comment_end, nullptr, leave_scope_comment},
+    {SPLITTABLE, m_comment_text, nullptr, nothing},
+    {0, m_star, nullptr, nothing},
+    {0, m_eol, nullptr, count_only},
+};
+
 // ---- USER_CODE: the rest of the input, unchanged, to the code output.
 
 int copy_user_text(ReadContext& ctx, const unsigned char* text, int length) {
@@ -720,6 +759,7 @@ ModeTable rules_mode_table(ScanMode m) {
     case IN_ACTION_STRING: return table_of(IN_ACTION_STRING_ROWS);
     case RULE_CODE_BLOCK: return table_of(RULE_CODE_BLOCK_ROWS);
     case USER_CODE: return table_of(USER_CODE_ROWS);
+    case SCOPE_COMMENT: return table_of(SCOPE_COMMENT_ROWS);
     default: return {nullptr, 0};  // the definitions modes live in scan.cc
   }
 }

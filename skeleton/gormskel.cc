@@ -88,10 +88,14 @@ int fileno(FILE *stream);
 #ifndef YY_BUF_SIZE
 #define YY_BUF_SIZE 16384
 #endif
-/* The buffer being read, 0 before the first is made. */
+/* The buffer being read, 0 before the first is made, and the start
+   condition (as BEGIN sets it). */
 #define YY_CURRENT_BUFFER yy_current_buffer
+#define BEGIN yy_start = 1 + 2 *
+#define YY_START ((yy_start - 1) / 2)
 #ifndef YY_@_CLASS
 static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *) 0;
+static int yy_start = 1;
 #endif
 
 /* The definitions section's code may declare parts of the interface again
@@ -136,8 +140,6 @@ static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *
 #define YY_NULL 0
 
 /* For the actions. */
-#define BEGIN yy_start = 1 + 2 *
-#define YY_START ((yy_start - 1) / 2)
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
 #define YY_NEW_FILE yyrestart( yyin )
 #define YY_FLUSH_BUFFER yy_flush_buffer( yy_current_buffer )
@@ -257,13 +259,12 @@ int yylineno = 1;
 
 /* The scan: the token's start (before any yymore() text), the scan
    position, the character that the NUL after yytext replaces, the text in
-   the current buffer, the start condition (as BEGIN sets it). */
+   the current buffer. */
 static YY_CHAR *yy___text = (YY_CHAR *) 0;
 static YY_CHAR *yy_c_buf_p = (YY_CHAR *) 0;
 static YY_CHAR yy_hold_char;
 static YY_CHAR yy_no_buffer[YY_@_EXTRA_PLACES];
 static int yy_n_chars;
-static int yy_start = 1;
 static int yy_init = 1;
 static int yy_did_buffer_switch_on_eof;
 /* yytext after input() or unput(): a copy, since the buffer changes. */

@@ -42,6 +42,11 @@
                       for programs that mix C and C++ translation units
                       (default: the linkage of the language compiled)
 
+   The %option lines that change the runtime (noinput, nounput, main,
+   noyyalloc, noyyrealloc, noyyfree, %array, yylineno, stack, noyywrap)
+   become lines "#define YY_<name>_GORM_<WORD> 1" before the interface, in
+   the code file and in a separate header.
+
    With the scanner name "lex" the C interface has the usual names: yylex,
    yytext, yyleng, yyin, yyout, yywrap, yyrestart, yy_create_buffer, and so
    on. With another name every global name carries it in place of "yy":
@@ -295,7 +300,7 @@ public:
     void yyfree(void *pointer);
     /* The start condition (as BEGIN sets it), for code outside actions. */
     int yy_start_condition() const { return (yy_start - 1) / 2; }
-    void yy_begin(int condition) { yy_start = 1 + 2 * condition; }
+    void yy_begin(int yy_condition) { yy_start = 1 + 2 * yy_condition; }
 
     /* At the end of each input: nonzero ends the scan. */
     virtual int yywrap();

@@ -634,7 +634,8 @@ struct TextRun : ParseRun {
   // default scanner name.
   std::string messages() {
     std::string text = read_back(diag.stream);
-    for (size_t at; (at = text.find(path)) != std::string::npos;) text.replace(at, path.size(), "spec.l");
+    for (size_t at; (at = text.find(path)) != std::string::npos;)
+      text.replace(at, path.size(), "spec.l");
     size_t at = text.find("No %name given");
     if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
     return text;
@@ -692,8 +693,9 @@ TEST_F(ParseTest, ScopesAndEveryConditionPrefix) {
       "f  six\n");
   EXPECT_EQ(run.messages(), "");
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.probes("X:a Y:a X:b Y:b I:b X:c Y:c I:c INITIAL:c X:d Y:d"),
-            "X:a=1,7 Y:a=7 X:b=2,7 Y:b=2,7 I:b=7 X:c=3,7 Y:c=3,7 I:c=3,7 INITIAL:c=7 X:d=4,7 Y:d=7");
+  EXPECT_EQ(
+      run.probes("X:a Y:a X:b Y:b I:b X:c Y:c I:c INITIAL:c X:d Y:d"),
+      "X:a=1,7 Y:a=7 X:b=2,7 Y:b=2,7 I:b=7 X:c=3,7 Y:c=3,7 I:c=3,7 INITIAL:c=7 X:d=4,7 Y:d=7");
   EXPECT_EQ(run.probes("INITIAL:e I:e X:e Y:e INITIAL:f I:f X:f Y:f"),
             "INITIAL:e=5,7 I:e=5,7 X:e=5,7 Y:e=5,7 INITIAL:f=6,7 I:f=6,7 X:f=7 Y:f=7");
 }
@@ -723,10 +725,9 @@ TEST_F(ParseTest, RulesThatCanConsumeANewline) {
     const char* pattern;
     int newline;
   } cases[] = {
-      {"a\\n", 1},      {".", 0},           {"[^a]", 1},     {"[^\\n]+", 0},
-      {"[[:space:]]", 1}, {"[[:blank:]]", 0}, {"x$", 0},        {"x*$", 1},
-      {"a/b\\n", 0},     {"(a|\\n)b", 1},    {"\"a\\nb\"", 1}, {"{NL}x", 1},
-      {"[^[:print:]]", 1}, {"x{2,3}", 0},
+      {"a\\n", 1},        {".", 0},     {"[^a]", 1},         {"[^\\n]+", 0}, {"[[:space:]]", 1},
+      {"[[:blank:]]", 0}, {"x$", 0},    {"x*$", 1},          {"a/b\\n", 0},  {"(a|\\n)b", 1},
+      {"\"a\\nb\"", 1},   {"{NL}x", 1}, {"[^[:print:]]", 1}, {"x{2,3}", 0},
   };
   for (const Case& c : cases) {
     TextRun run(std::string("NL \\n\n%%\n") + c.pattern + "  x\n");

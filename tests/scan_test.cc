@@ -266,12 +266,11 @@ TEST(ScanDefinitions, ScannerNameIsSettledOnce) {
     const char* header;
     int syntax_error;
   } cases[] = {
-      {"\n\n%%\n", "No %name given before line 3 . Assuming %name lex\n", "lex",
-       "", "#define YY_lex_CHAR unsigned char\n", 0},
+      {"\n\n%%\n", "No %name given before line 3 . Assuming %name lex\n", "lex", "",
+       "#define YY_lex_CHAR unsigned char\n", 0},
       // The default at %define; the one at "%%" adds nothing.
       {"\n%define A 1\n%define B\n%%\n", "No %name given before line 2 . Assuming %name lex\n",
-       "lex", "",
-       "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n#define YY_lex_B \n", 0},
+       "lex", "", "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n#define YY_lex_B \n", 0},
       {"%name first\n%define A 1\n%%\n", "", "first", "",
        "#define YY_first_CHAR unsigned char\n#define YY_first_A  1\n", 0},
       {"%name first\n\n%name second\n%%\n", "\"spec.l\", line 3: Multiple %%name declaration\n",
@@ -279,8 +278,7 @@ TEST(ScanDefinitions, ScannerNameIsSettledOnce) {
       {"%define A 1\n%name second\n%%\n",
        "No %name given before line 1 . Assuming %name lex\n"
        "\"spec.l\", line 2: Multiple %%name declaration\n",
-       "lex", "",
-       "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n", 1},
+       "lex", "", "#define YY_lex_CHAR unsigned char\n#define YY_lex_A  1\n", 1},
   };
   for (const auto& c : cases) {
     ScanRun run;
@@ -541,6 +539,9 @@ TEST(ScanRules, AngleBracketsAndScopes) {
        "%% SCOPE< NAME(A) ',' NAME(B) '>' '\\n' a '\\n' '<' NAME(C) '>' '^' b '\\n' "
        "SCOPE< NAME(D) '>' '\\n' SCOPE}(6) SCOPE}(7) c '\\n'",
        ""},
+      // Comments where a rule would begin in a scope are skipped.
+      {"%%\n<A>{\n  /* one\n   * two */\n  // three\n/* four */ a  x\n}\n",
+       "%% SCOPE< NAME(A) '>' '\\n' a '\\n' SCOPE}(7)", ""},
       // Not scope lines: a reference after the list, a brace with more text.
       {"Dd q\n%%\n<A>{Dd}  x\n<A>{ a\n", "%% '<' NAME(A) '>' '(' q ')' '\\n' '<' NAME(A) '>'",
        "\"spec.l\", line 4: missing }\n"},

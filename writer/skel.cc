@@ -37,7 +37,6 @@ bool separate_header(const OutputFiles& outputs) {
   return outputs.header_file != nullptr && outputs.header_file != outputs.code_file;
 }
 
-
 int next_continuation_state(int state, int c) {
   if (c == '\\') return AFTER_BACKSLASH;
   if (c == '\n' && state == AFTER_BACKSLASH) return CONTINUED_LINE;
@@ -173,12 +172,11 @@ void begin_define_line(SkeletonCopier& copier, const CommandLine& command_line,
   free(text);
 }
 
-void add_define_text(SkeletonCopier& copier, const OutputFiles& outputs,
-                     const unsigned char* text, int length) {
+void add_define_text(SkeletonCopier& copier, const OutputFiles& outputs, const unsigned char* text,
+                     int length) {
   if (length <= 0) return;
   copier.define_lines.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-  if (separate_header(outputs))
-    fwrite(text, 1, static_cast<size_t>(length), outputs.header_file);
+  if (separate_header(outputs)) fwrite(text, 1, static_cast<size_t>(length), outputs.header_file);
 }
 
 // note [Interface section]
@@ -214,11 +212,11 @@ struct OptionMacro {
   const char* word;  // YY_<name>_GORM_<word>
 };
 const OptionMacro OPTION_MACROS[] = {
-    {&CommandLine::opt_yylineno, 1, "LINENO"},     {&CommandLine::opt_stack, 1, "STACK"},
-    {&CommandLine::opt_yywrap, 0, "NO_WRAP"},      {&CommandLine::opt_input, 0, "NO_INPUT"},
-    {&CommandLine::opt_unput, 0, "NO_UNPUT"},      {&CommandLine::opt_main, 1, "MAIN"},
-    {&CommandLine::opt_yyalloc, 0, "USER_ALLOC"},  {&CommandLine::opt_yyrealloc, 0, "USER_REALLOC"},
-    {&CommandLine::opt_yyfree, 0, "USER_FREE"},    {&CommandLine::opt_yytext_array, 1, "TEXT_ARRAY"},
+    {&CommandLine::opt_yylineno, 1, "LINENO"},    {&CommandLine::opt_stack, 1, "STACK"},
+    {&CommandLine::opt_yywrap, 0, "NO_WRAP"},     {&CommandLine::opt_input, 0, "NO_INPUT"},
+    {&CommandLine::opt_unput, 0, "NO_UNPUT"},     {&CommandLine::opt_main, 1, "MAIN"},
+    {&CommandLine::opt_yyalloc, 0, "USER_ALLOC"}, {&CommandLine::opt_yyrealloc, 0, "USER_REALLOC"},
+    {&CommandLine::opt_yyfree, 0, "USER_FREE"},   {&CommandLine::opt_yytext_array, 1, "TEXT_ARRAY"},
 };
 }  // namespace
 

@@ -114,8 +114,8 @@ void set_scanner_name(SkeletonCopier& copier, const CommandLine& command_line,
 void begin_define_line(SkeletonCopier& copier, const CommandLine& command_line,
                        const OutputFiles& outputs, const SpecPosition& position,
                        const unsigned char* word, int length);
-void add_define_text(SkeletonCopier& copier, const OutputFiles& outputs,
-                     const unsigned char* text, int length);
+void add_define_text(SkeletonCopier& copier, const OutputFiles& outputs, const unsigned char* text,
+                     int length);
 // The next header-skeleton section (the interface the definitions section's
 // code may use) to the code file, and to the header when it is a separate
 // file; see note [Interface section].

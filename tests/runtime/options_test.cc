@@ -31,10 +31,11 @@ using runtime_test::Language;
 // Include files through helpers of the definitions section, which use the
 // interface before the rules: YY_BUFFER_STATE, YY_CURRENT_BUFFER,
 // YY_BUF_SIZE, yy_create_buffer, yy_switch_to_buffer, yy_delete_buffer,
-// yyin, yytext. The program's globals carry the names the runtime's
+// yyin, yytext, BEGIN and YY_START. The program's globals carry the names the runtime's
 // parameters and locals had (none may hide them), and it declares parts of
 // the interface again, as specifications written for other tools do.
-const char* const kIncludeSpec = R"SPEC(%{
+const char* const kIncludeSpec = R"SPEC(%x NAME
+%{
 #include <stdio.h>
 extern char *yytext;
 extern FILE *yyin;
@@ -50,6 +51,7 @@ static void push_file(const char *name)
 {
 	FILE *f = fopen(name, "r");
 
+	BEGIN INITIAL;
 	if ( ! f || depth == 4 )
 		{
 		printf("<%s %s>", message, name);
@@ -72,7 +74,8 @@ static int pop_file(void)
 }
 %}
 %%
-"@"[a-z.]+	push_file(yytext + 1);
+"@"		BEGIN NAME;
+<NAME>[a-z.]+	{ printf("%d", YY_START); push_file(yytext); }
 [a-z]+		{ ++n; printf("<%s:%d>", yytext, yyleng); }
 <<EOF>>		{ if ( ! pop_file() ) yyterminate(); }
 %%
@@ -87,14 +90,14 @@ int main(void)
 )SPEC";
 
 TEST(RuntimeInterface, IncludeFilesThroughHelpersOfTheDefinitionsSection) {
-  Group g = group(kIncludeSpec, kAllTables,
-                  {
-                      from_file("nested includes and a missing one", "a @inc.txt b @none.txt c\n",
-                                "<a:1> <inner:5> <deepest:7>\n <words:5>\n <b:1> <no none.txt> "
-                                "<c:1>\n[6]\n"),
-                      from_pipe("an include at the very end", "x @deep.txt",
-                                "<x:1> <deepest:7>\n[2]\n"),
-                  });
+  Group g =
+      group(kIncludeSpec, kAllTables,
+            {
+                from_file("nested includes and a missing one", "a @inc.txt b @none.txt c\n",
+                          "<a:1> 1<inner:5> 1<deepest:7>\n <words:5>\n <b:1> 1<no none.txt>"
+                          " <c:1>\n[6]\n"),
+                from_pipe("an include at the very end", "x @deep.txt", "<x:1> 1<deepest:7>\n[2]\n"),
+            });
   g.files = {{"inc.txt", "inner @deep.txt words\n"}, {"deep.txt", "deepest\n"}};
   check_group(g);
 }
@@ -146,11 +149,12 @@ void calcfree(void *pointer)
 )SPEC";
 
 TEST(RuntimeInterface, OptionsForTheProgramsOwnRoutines) {
-  check_group(group(kProgramRoutinesSpec, kAllTables,
-                    {
-                        from_file("tokens given back", "abc d\n", "<iabc><ibc><ic> <id>\n[4 0 1]\n"),
-                        from_file("nothing to read", "", "[0 0 1]\n"),
-                    }));
+  check_group(
+      group(kProgramRoutinesSpec, kAllTables,
+            {
+                from_file("tokens given back", "abc d\n", "<iabc><ibc><ic> <id>\n[4 0 1]\n"),
+                from_file("nothing to read", "", "[0 0 1]\n"),
+            }));
 }
 
 // %array: yytext is an array that code outside the actions sees filled
@@ -189,10 +193,12 @@ TEST(RuntimeInterface, TextArray) {
 }
 
 // %option c++ and yyclass make the scanner a class; main scans with an
-// object of it.
+// object of it. Members named like the runtime's parameters hide none.
 TEST(RuntimeInterface, ClassFromOptionsWithItsMain) {
   Group g = group(
-      "%option c++ yyclass=\"Words\" main\n%%\n[a-z]+\tprintf(\"<%s>\", yytext);\n%%\n",
+      "%option c++ yyclass=\"Words\" main\n"
+      "%define MEMBERS int size, n, c, b, condition; char *text, *buf, *file, *message;\n"
+      "%%\n[a-z]+\tprintf(\"<%s>\", yytext);\n%%\n",
       {"", "-f", "-CF"}, {from_file("words", "ab cd\n", "<ab> <cd>\n")});
   g.as_c = false;
   check_group(g);

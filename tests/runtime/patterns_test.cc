@@ -103,8 +103,7 @@ std::string class_rows(bool caseless) {
 }
 
 TEST(Patterns, NamedClassesMatchTheCLocale) {
-  check_group(
-      group(kClassesSpec, kAllTables, {from_file("every code", "", class_rows(false))}));
+  check_group(group(kClassesSpec, kAllTables, {from_file("every code", "", class_rows(false))}));
 }
 
 TEST(Patterns, NamedClassesUnderCaseInsensitivity) {
@@ -133,6 +132,8 @@ static int calls;
 }
 "/*"			BEGIN(COM);
 <COM>{
+	/* The comment's own rules; a comment here
+	 * is skipped, as where a rule would begin. */
 	"*/"		BEGIN(INITIAL);
 	[^*\n]+		printf("<c:%s>", yytext);
 	"*"		;

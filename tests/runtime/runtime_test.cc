@@ -881,8 +881,8 @@ TEST(Runtime, TwoScannersInOneProgram) {
   const std::string words = "[a-z]+\treturn 1;\n.|\\n\t;\n%%\n";
   const std::string numbers = "[0-9]+\treturn 2;\n.|\\n\t;\n%%\n";
   Generated one = runtime_test::generate("%define EXTERN_C\n%%\n" + words, "-oone.c -hone.h");
-  Generated two = runtime_test::generate("%name calc\n%define EXTERN_C\n%%\n" + numbers,
-                                         "-otwo.c -htwo.h");
+  Generated two =
+      runtime_test::generate("%name calc\n%define EXTERN_C\n%%\n" + numbers, "-otwo.c -htwo.h");
   Generated alpha = runtime_test::generate(
       "%name Alpha\n%define CLASS\n%define OUTPUT_CODE printf( \"{%.*s}\", size, text );\n%%\n" +
           words,
