@@ -135,6 +135,7 @@ static int calls;
 	/* The comment's own rules; a comment here
 	 * is skipped, as where a rule would begin. */
 	"*/"		BEGIN(INITIAL);
+	^"#"[^*\n]*	printf("<c-directive:%s>", yytext);
 	[^*\n]+		printf("<c:%s>", yytext);
 	"*"		;
 	\n		printf("<com-nl>");
@@ -144,7 +145,9 @@ static int calls;
 <STR>{
 	\"		BEGIN(INITIAL);
 	<INC>"+"	printf("<plus:%d>", YY_START);
-	[^"+!~%]+	printf("<s:%s>", yytext);
+	"<"		|
+	">"		printf("<angle:%s>", yytext);
+	[^"+!~%<>]+	printf("<s:%s>", yytext);
 }
 "#include"[ ]*<[^>]+>	printf("<inc:%s>", yytext);
 a<b			printf("<a-lt-b>");
@@ -171,6 +174,8 @@ TEST(Patterns, ScopesAngleBracketsAndCodeBeforeTheFirstRule) {
           from_file("a comment scope and its end-of-file rule", "%/*~*/%/*a\n",
                     "<pct:0><tilde:1><pct:0><c:a><com-nl><eof-in-comment:3>"),
           from_file("<*> in an exclusive condition", "\"a%b\"\n", "<s:a><pct:2><s:b>\n"),
+          from_file("a shared action and a line-start rule in scopes", "\"<a>\"/*x\n#y*/",
+                    "<angle:<><s:a><angle:>><c:x><com-nl><c-directive:#y>"),
       }));
 }
 
