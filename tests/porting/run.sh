@@ -37,7 +37,7 @@ zone      | c        | all        | gorm $K zone.l                              
 asm       | c        | all        | gorm $K -oasm.c asm.l                         | ./prog main.s extra.s; echo "status $?"
 shade     | c++      | all        | gorm $K -oshade.cc shade.l                    | ./prog < blur.frag
 items     | c++      | all        | gorm $K items.l                               | ./prog < items.dat
-pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | ./prog < filters.txt
+pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | set -f; while read -r words; do ./prog $words; done < filters.txt
 deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c.in
 tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt; for i in $(seq 2000); do cat text.txt; done | ./prog
 outline   | c        | all        | gorm $K -ooutline.c outline.l                 | cat build.recipe | ./prog
