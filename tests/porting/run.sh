@@ -79,7 +79,9 @@ build_one() {
   local dir="$work/$name/$kind-$cc"
   rm -rf "$dir" && mkdir -p "$dir" && cp -r "$here/$name/." "$dir/"
   cd "$dir" || return
+  # K is read by the project's generate commands.
   local K=""
+  # shellcheck disable=SC2034
   [ "$kind" = default ] || K=$kind
   gorm() { "$gorm_binary" "$@"; }
   if ! (eval "$generate") >gorm.log 2>&1; then
@@ -154,7 +156,8 @@ check_bad_forms() {
       [ -z "$waits" ] || echo "FIXED bad form: $label: take 'pending' off"
       return 0
     fi
-    local report="bad form: $label: status $got, wanted '$message', got: $(grep -v '^No %name' "$case_dir/messages.txt" | head -n 2 | tr '\n' ' ')"
+    local report
+    report="bad form: $label: status $got, wanted '$message', got: $(grep -v '^No %name' "$case_dir/messages.txt" | head -n 2 | tr '\n' ' ')"
     if [ -n "$waits" ]; then
       echo "PENDING $report"
     else
