@@ -237,7 +237,12 @@ void follow_code_file_option(Run& run, const char* opened_path) {
 // The switches and files after the %option lines are merged in.
 void settle_specification_options(Run& run) {
   std::string opened_code_path = run.command_line.code_file_path;
+  int equiv_classes = run.command_line.opt_equiv_classes;
   apply_specification_options(run.command_line, run.facts.options);
+  // No character class is read before this point, so the classes start
+  // afresh when an option turned the equivalence classes on or off.
+  if (run.command_line.opt_equiv_classes != equiv_classes)
+    link_initial_ecs(run.machines.ecs, run.command_line.opt_equiv_classes != 0);
   follow_code_file_option(run, opened_code_path.c_str());
   if (run.command_line.opt_backtrack_report && run.outputs.backtrack_file == nullptr) {
     refuse_shared_outputs(run.command_line);

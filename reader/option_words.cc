@@ -16,6 +16,9 @@ constexpr OptionWord switch_word(const char* name, int CommandLine::*field, int 
                                  int negatable = NEGATABLE) {
   return {name, OptionKind::SWITCH, negatable, field, value, nullptr, nullptr, nullptr};
 }
+constexpr OptionWord table_word(const char* name, int CommandLine::*field) {
+  return {name, OptionKind::TABLE, 0, field, 1, nullptr, nullptr, nullptr};
+}
 constexpr OptionWord directive_word(const char* name, int SpecificationFacts::*directive) {
   return {name, OptionKind::DIRECTIVE, NEGATABLE, nullptr, 0, directive, nullptr, nullptr};
 }
@@ -37,6 +40,10 @@ const OptionWord OPTION_WORDS[] = {
     value_word("outfile", OptionKind::CODE_FILE),
     value_word("header-file", OptionKind::HEADER_FILE),
     // The table and matcher switches of the command line.
+    table_word("full", &CommandLine::opt_full_table),
+    table_word("fast", &CommandLine::opt_fast_table),
+    switch_word("ecs", &CommandLine::opt_equiv_classes, 1),
+    switch_word("meta-ecs", &CommandLine::opt_meta_equiv_classes, 1),
     switch_word("case-insensitive", &CommandLine::opt_case_insensitive, 1),
     switch_word("caseless", &CommandLine::opt_case_insensitive, 1),
     switch_word("case-sensitive", &CommandLine::opt_case_insensitive, 0, 0),
@@ -51,6 +58,11 @@ const OptionWord OPTION_WORDS[] = {
     switch_word("backup", &CommandLine::opt_backtrack_report, 1),
     plain_word("8bit", OptionKind::NO_EFFECT),
     plain_word("warn", OptionKind::NO_EFFECT, NEGATABLE),
+    // Choices gorm's scanners make already: yyin and yyout stand for standard
+    // input and output until set; the platform headers are included only
+    // where the platform has them.
+    plain_word("stdinit", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("unistd", OptionKind::NO_EFFECT, NEGATABLE),
     // What the actions use.
     directive_word("yymore", &SpecificationFacts::yymore_directive),
     directive_word("reject", &SpecificationFacts::reject_directive),
@@ -66,6 +78,24 @@ const OptionWord OPTION_WORDS[] = {
     switch_word("yyalloc", &CommandLine::opt_yyalloc, 1),
     switch_word("yyrealloc", &CommandLine::opt_yyrealloc, 1),
     switch_word("yyfree", &CommandLine::opt_yyfree, 1),
+    // Single routines of the interface: every one is compiled, as an unused
+    // global routine costs nothing and draws no warning.
+    plain_word("yy_push_state", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yy_pop_state", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yy_top_state", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yy_scan_buffer", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yy_scan_bytes", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yy_scan_string", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyget_text", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyget_leng", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyget_in", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyget_out", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyget_lineno", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyget_debug", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyset_in", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyset_out", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyset_lineno", OptionKind::NO_EFFECT, NEGATABLE),
+    plain_word("yyset_debug", OptionKind::NO_EFFECT, NEGATABLE),
     // The C++ class interface.
     macro_word("c++", "CLASS", "1"),
     value_word("yyclass", OptionKind::CLASS_NAME),

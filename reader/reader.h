@@ -227,6 +227,7 @@ struct ReadContext {
 // The %option vocabulary (reader/option_words.cc): one row per word.
 enum class OptionKind {
   SWITCH,       // sets `field` to `value`; its "no" form, where allowed, to the other value
+  TABLE,        // a table kind, as its -f or -F: sets `field` and clears both equivalence-class switches
   DIRECTIVE,    // a used (1) or unused (2) directive of `directive`; "no" declares it unused
   MACRO,        // stands for the %define of `macro_word` as `macro_value`
   PREFIX,       // ="name": the scanner name, as %name

@@ -480,6 +480,11 @@ void apply_option(ReadContext& ctx, const OptionWord& word, int negated, const s
     case OptionKind::SWITCH:
       options.switches.push_back({word.field, negated ? !word.value : word.value});
       break;
+    case OptionKind::TABLE:
+      options.switches.push_back({word.field, 1});
+      options.switches.push_back({&CommandLine::opt_equiv_classes, 0});
+      options.switches.push_back({&CommandLine::opt_meta_equiv_classes, 0});
+      break;
     case OptionKind::DIRECTIVE: ctx.facts.*word.directive = negated ? 2 : 1; break;
     case OptionKind::MACRO: replace_macro(options, word.macro_word, word.macro_value); break;
     case OptionKind::PREFIX:

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -174,7 +176,9 @@ struct OptionRead : ReaderStores {
     for (const SpecificationOptions::SwitchSetting& setting : facts.options.switches) {
       const char* name = "?";
       for (int i = 0; i < OPTION_WORD_COUNT; ++i)
-        if (OPTION_WORDS[i].kind == OptionKind::SWITCH && OPTION_WORDS[i].field == setting.field) {
+        if ((OPTION_WORDS[i].kind == OptionKind::SWITCH ||
+             OPTION_WORDS[i].kind == OptionKind::TABLE) &&
+            OPTION_WORDS[i].field == setting.field) {
           name = OPTION_WORDS[i].name;
           break;
         }
@@ -199,6 +203,11 @@ TEST(OptionLines, RecordWhatTheWordsSet) {
        "default=1 default=0 interactive=0 interactive=1"},
       {"%option debug perf-report verbose backup 8bit nowarn\n",
        "debug=1 perf-report=1 verbose=1 backup=1"},
+      // A table kind clears the equivalence classes, as its switch does; a
+      // later word may set them again.
+      {"%option full ecs\n%option fast nometa-ecs\n",
+       "full=1 ecs=0 meta-ecs=0 ecs=1 fast=1 ecs=0 meta-ecs=0 meta-ecs=0"},
+      {"%option nounistd stdinit noyy_top_state yy_push_state noyyget_leng noyyset_in\n", ""},
   };
   for (const auto& c : cases) {
     OptionRead read(c.lines);
@@ -226,6 +235,23 @@ TEST(OptionLines, RecordValuesMacrosAndDirectives) {
             std::string::npos);
 }
 
+// The porting page lists every word of the vocabulary, so the table and the
+// page cannot drift apart unnoticed.
+TEST(OptionLines, EveryWordIsDocumented) {
+  std::ifstream page(std::string(GORM_TEST_SOURCE_DIR) + "/docs/porting.md");
+  ASSERT_TRUE(page.good());
+  std::stringstream text;
+  text << page.rdbuf();
+  for (int i = 0; i < OPTION_WORD_COUNT; ++i) {
+    std::string word = OPTION_WORDS[i].name;
+    const char* end = option_takes_value(OPTION_WORDS[i]) ? "=" : "`";
+    EXPECT_NE(text.str().find("`" + word + end), std::string::npos) << word;
+    if (OPTION_WORDS[i].negatable) {
+      EXPECT_NE(text.str().find("`no" + word + "`"), std::string::npos) << "no" << word;
+    }
+  }
+}
+
 // The merge: the command line's switches and file names win, the rest take
 // the last setting; the result passes the command line's conflict checks.
 TEST(OptionLines, MergeIntoTheCommandLine) {
@@ -251,6 +277,14 @@ TEST(OptionLines, MergeIntoTheCommandLine) {
   with_o.code_file_option = with_o.code_file_path = "mine.c";
   apply_specification_options(with_o, options);
   EXPECT_EQ(std::string(with_o.code_file_path), "mine.c");
+
+  // A table kind from the options passes the checks that -f, -Cfe pass.
+  OptionRead table_words("%option full ecs\n");
+  CommandLine plain;
+  apply_specification_options(plain, table_words.facts.options);
+  EXPECT_EQ(plain.opt_full_table, 1);
+  EXPECT_EQ(plain.opt_equiv_classes, 1);
+  EXPECT_EQ(plain.opt_meta_equiv_classes, 0);
 
   CommandLine full;
   full.opt_full_table = 1, full.opt_equiv_classes = full.opt_meta_equiv_classes = 0;

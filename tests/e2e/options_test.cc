@@ -80,7 +80,12 @@ TEST(OptionLines, GiveTheScannerOfTheirSwitches) {
       {"%option backup perf-report", {"-b", "-p"}},
       {"%option outfile=\"scan.c\"", {"-oscan.c"}},
       {"%option outfile=scan.c header-file=\"scan.h\"", {"-oscan.c", "-hscan.h"}},
+      {"%option full", {"-f"}},
+      {"%option fast ecs", {"-CFe"}},
+      {"%option noecs nometa-ecs", {"-C"}},
+      {"%option noecs", {"-Cm"}},
       {"%option 8bit warn nowarn batch noyymore", {}},
+      {"%option nounistd stdinit noyy_top_state noyyget_leng yyset_in", {}},
       {"%option prefix=\"calc\"", {}},  // the other side names the scanner with %name
   };
   for (const auto& c : cases) {
