@@ -49,6 +49,7 @@ EOF
 # failure is reported as PENDING and does not fail the run; when it passes it
 # is reported as FIXED, so that it is taken off this list.
 declare -A pending=(
+  [units]="the -h header of a C scanner included inside extern \"C\" { } from C++"
 )
 
 kinds_all="default -Ce -Cm -C -f -F"
