@@ -176,9 +176,13 @@ void YY_@_GLOBAL(echo)(const char *text, int size);
 #endif
 
 #ifdef __cplusplus
-/* C++ streams as input. */
+/* C++ streams as input: C++ routines, also where a program includes this
+   header inside an extern "C" block (as C++ programs include the headers
+   of C libraries). */
+extern "C++" {
 void YY_@_GLOBAL(restart)(std::istream &input_stream);
 YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
+}
 #endif
 #endif /* the C interface */
 #endif /* YY_@_GORM_INTERFACE */

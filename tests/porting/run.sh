@@ -48,9 +48,7 @@ EOF
 # Projects that cannot pass yet, with what blocks them. A pending project's
 # failure is reported as PENDING and does not fail the run; when it passes it
 # is reported as FIXED, so that it is taken off this list.
-declare -A pending=(
-  [units]="the -h header of a C scanner included inside extern \"C\" { } from C++"
-)
+declare -A pending=()
 
 kinds_all="default -Ce -Cm -C -f -F"
 kinds_compressed="default -Ce -Cm -C"
