@@ -30,7 +30,7 @@ projects() {
   cat <<'EOF'
 minic     | c        | all        | gorm $K minic.l                               | ./prog < sample.mc
 calc      | c        | all        | gorm $K -ocalc.lex.c -hcalc.lex.h calc.l      | ./prog input.txt
-sql       | c        | all        | gorm $K sql.l                                 | cat queries.sql | ./prog
+sql       | c        | all        | gorm $K sql.l                                 | cat queries.sql | ./prog; sh long-literal.sh | ./prog | grep -v '^line [0-9]*$'; sh long-literal.sh | ./prog | grep -c '^line '
 json      | c        | all        | gorm $K -ojson.c json.l                       | cat doc.json | ./prog
 cfg       | c        | all        | gorm $K cfg.l && gorm $K tmpl.l               | ./prog app.ini
 zone      | c        | all        | gorm $K zone.l                                | cat example.zone | ./prog
