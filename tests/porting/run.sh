@@ -30,14 +30,14 @@ projects() {
   cat <<'EOF'
 minic     | c        | all        | gorm $K minic.l                               | ./prog < sample.mc
 calc      | c        | all        | gorm $K -ocalc.lex.c -hcalc.lex.h calc.l      | ./prog input.txt
-sql       | c        | all        | gorm $K sql.l                                 | cat queries.sql | ./prog
+sql       | c        | all        | gorm $K sql.l                                 | cat queries.sql | ./prog; sh long-literal.sh | ./prog | grep -v '^line [0-9]*$'; sh long-literal.sh | ./prog | grep -c '^line '
 json      | c        | all        | gorm $K -ojson.c json.l                       | cat doc.json | ./prog
 cfg       | c        | all        | gorm $K cfg.l && gorm $K tmpl.l               | ./prog app.ini
 zone      | c        | all        | gorm $K zone.l                                | cat example.zone | ./prog
 asm       | c        | all        | gorm $K -oasm.c asm.l                         | ./prog main.s extra.s; echo "status $?"
 shade     | c++      | all        | gorm $K -oshade.cc shade.l                    | ./prog < blur.frag
 items     | c++      | all        | gorm $K items.l                               | ./prog < items.dat
-pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | ./prog < filters.txt
+pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | set -f; while read -r words; do ./prog $words; done < filters.txt
 deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c.in
 tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt; for i in $(seq 2000); do cat text.txt; done | ./prog
 outline   | c        | all        | gorm $K -ooutline.c outline.l                 | cat build.recipe | ./prog
@@ -77,7 +77,9 @@ build_one() {
   local dir="$work/$name/$kind-$cc"
   rm -rf "$dir" && mkdir -p "$dir" && cp -r "$here/$name/." "$dir/"
   cd "$dir" || return
+  # K is read by the project's generate commands.
   local K=""
+  # shellcheck disable=SC2034
   [ "$kind" = default ] || K=$kind
   gorm() { "$gorm_binary" "$@"; }
   if ! (eval "$generate") >gorm.log 2>&1; then
@@ -152,7 +154,8 @@ check_bad_forms() {
       [ -z "$waits" ] || echo "FIXED bad form: $label: take 'pending' off"
       return 0
     fi
-    local report="bad form: $label: status $got, wanted '$message', got: $(grep -v '^No %name' "$case_dir/messages.txt" | head -n 2 | tr '\n' ' ')"
+    local report
+    report="bad form: $label: status $got, wanted '$message', got: $(grep -v '^No %name' "$case_dir/messages.txt" | head -n 2 | tr '\n' ' ')"
     if [ -n "$waits" ]; then
       echo "PENDING $report"
     else

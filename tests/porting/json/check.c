@@ -77,7 +77,8 @@ int main(void)
 		}
 	}
 	yylex_destroy();
-	printf("%d tokens, %ld scanner calls, %ld allocations outstanding\n",
-	       tokens, lex_calls, allocations_outstanding());
+	printf("%d tokens, %ld scanner calls, %ld allocations outstanding, allocator %s\n",
+	       tokens, lex_calls, allocations_outstanding(),
+	       allocations_made() > 0 ? "used" : "unused");
 	return 0;
 }

@@ -3,13 +3,15 @@
 
 #include "json_alloc.h"
 
-static long outstanding;
+static long outstanding, made;
 
 void *yyalloc(size_t size)
 {
 	void *p = malloc(size);
-	if (p != NULL)
+	if (p != NULL) {
 		outstanding++;
+		made++;
+	}
 	return p;
 }
 
@@ -18,6 +20,8 @@ void *yyrealloc(void *ptr, size_t size)
 	void *p = realloc(ptr, size);
 	if (p != NULL && ptr == NULL)
 		outstanding++;
+	if (p != NULL)
+		made++;
 	return p;
 }
 
@@ -32,4 +36,9 @@ void yyfree(void *ptr)
 long allocations_outstanding(void)
 {
 	return outstanding;
+}
+
+long allocations_made(void)
+{
+	return made;
 }

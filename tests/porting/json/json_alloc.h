@@ -8,5 +8,6 @@ void *yyalloc(size_t size);
 void *yyrealloc(void *ptr, size_t size);
 void yyfree(void *ptr);
 long allocations_outstanding(void);
+long allocations_made(void);
 
 #endif

@@ -2,6 +2,7 @@
 #ifndef FILTER_H
 #define FILTER_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 enum filter_token {
@@ -15,5 +16,11 @@ union filter_value {
 };
 
 extern union filter_value filter_value;
+
+/* The expression being scanned and how much of it the scanner has read. */
+extern const char *filter_text;
+extern size_t filter_offset;
+
+int filter_lex(void);
 
 #endif
