@@ -138,6 +138,13 @@ static int yy_start = 1;
 #endif
 #define YY_END_OF_BUFFER_CHAR 0
 #define YY_NULL 0
+/* Names that specifications written for other tools use in their own
+   YY_INPUT and YY_FATAL_ERROR: the size type and the status a fatal
+   scanner error exits with. */
+typedef size_t yy_size_t;
+#ifndef YY_EXIT_FAILURE
+#define YY_EXIT_FAILURE 1
+#endif
 
 /* For the actions. */
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
@@ -298,7 +305,7 @@ static int yy_@_read_input( char *yy_buf, int yy_max_size );
 static void yy_@_fatal_error( const char *yy_message )
 	{
 	(void) fprintf( stderr, "%s\n", yy_message );
-	exit( 1 );
+	exit( YY_EXIT_FAILURE );
 	}
 #endif
 
@@ -548,13 +555,17 @@ YY_@_OPTIONAL int YY_@_MEMBER(yy_top_state)( void )
 #endif
 
 /* The generated matcher declares its variables with "register", which
-   C++17 took out of the language, and its actions may fall through. */
+   C++17 took out of the language, and its actions may fall through; a
+   scanner declared to use REJECT whose actions never do leaves the label
+   REJECT jumps to unused. */
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wregister"
 #pragma clang diagnostic ignored "-Wdeprecated-register"
+#pragma clang diagnostic ignored "-Wunused-label"
 #elif defined(__GNUC__)
 #pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-label"
 #if __GNUC__ >= 7
 #ifdef __cplusplus
 #pragma GCC diagnostic ignored "-Wregister"
@@ -1487,7 +1498,7 @@ void YY_@_MEMBER(yy_write_output)( const char *yy_text, int yy_size )
 void YY_@_MEMBER(yy_fatal_error)( const char *yy_message )
 	{
 	(void) fprintf( stderr, "%s\n", yy_message );
-	exit( 1 );
+	exit( YY_EXIT_FAILURE );
 	}
 #else
 /* Frees the current buffer and returns the scanner to where it started. */

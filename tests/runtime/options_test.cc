@@ -157,6 +157,42 @@ TEST(RuntimeInterface, OptionsForTheProgramsOwnRoutines) {
             }));
 }
 
+// %option reject where no action rejects: the scanner keeps what REJECT
+// needs (its label among them) and still builds without a warning.
+TEST(RuntimeInterface, RejectDeclaredButNotUsed) {
+  check_group(
+      group(std::string("%option reject noyywrap\n%%\n[a-z]+\tprintf(\"<%s>\", yytext);\n%%\n") +
+                runtime_test::kScanAll,
+            runtime_test::kCompressed, {from_file("words", "ab cd\n", "<ab> <cd>\n")}));
+}
+
+// A YY_INPUT and a YY_FATAL_ERROR of the program's that use the size type
+// and the exit status the scanner names for them.
+const char* const kProgramMacrosSpec = R"SPEC(%option noyywrap
+%{
+static int reads;
+#define YY_INPUT(buf, result, max_size) \
+	{ yy_size_t got = fread(buf, 1, (yy_size_t) max_size, yyin); ++reads; result = (int) got; }
+#define YY_FATAL_ERROR(msg) do { fprintf(stderr, "scanner: %s\n", msg); exit(YY_EXIT_FAILURE); } while (0)
+%}
+%%
+[a-z]+	printf("<%s>", yytext);
+%%
+int main(void)
+{
+	while (yylex())
+		;
+	printf("%d\n", reads > 0);
+	yylex_destroy();
+	return 0;
+}
+)SPEC";
+
+TEST(RuntimeInterface, MacrosOfTheProgramUseTheScannersNames) {
+  check_group(group(kProgramMacrosSpec, runtime_test::kCompressed,
+                    {from_file("words", "ab cd\n", "<ab> <cd>\n1\n")}));
+}
+
 // %array: yytext is an array that code outside the actions sees filled
 // after each match and yyless(); a token that does not fit YYLMAX (the
 // program's) stops the scanner with its message.
