@@ -220,4 +220,23 @@ GormRun run_gorm(const GormInput& input, bool keep_directory) {
   return run;
 }
 
+GormRun run_spec(const std::string& spec, std::vector<std::string> args) {
+  GormInput input;
+  input.args = std::move(args);
+  input.args.push_back("spec.l");
+  input.files["spec.l"] = spec;
+  return run_gorm(input);
+}
+
+std::string messages(const GormRun& run) {
+  std::string text = run.err;
+  size_t at = text.find("No %name given");
+  if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+  return text;
+}
+
+std::string at(int line, const std::string& message) {
+  return "\"spec.l\", line " + std::to_string(line) + ": " + message + "\n";
+}
+
 }  // namespace gorm_test

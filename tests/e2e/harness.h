@@ -60,6 +60,13 @@ struct GormRun {
 // Runs gorm; the directory is removed afterwards unless keep_directory is set.
 GormRun run_gorm(const GormInput& input, bool keep_directory = false);
 
+// Runs gorm on `spec` as the file spec.l, with `args` before its name.
+GormRun run_spec(const std::string& spec, std::vector<std::string> args = {});
+// Standard error without the notice of the default scanner name.
+std::string messages(const GormRun& run);
+// A located message of spec.l as gorm writes it.
+std::string at(int line, const std::string& message);
+
 // Names of the bundled skeleton copies that with_skeletons puts in place.
 extern const char* const kCodeSkeleton;
 extern const char* const kHeaderSkeleton;

@@ -12,28 +12,12 @@
 
 namespace {
 
+using gorm_test::at;
 using gorm_test::GormInput;
 using gorm_test::GormRun;
+using gorm_test::messages;
 using gorm_test::run_gorm;
-
-GormRun run_spec(const std::string& spec) {
-  GormInput input;
-  input.args = {"spec.l"};
-  input.files["spec.l"] = spec;
-  return run_gorm(input);
-}
-
-// Standard error without the notice of the default scanner name.
-std::string messages(const GormRun& run) {
-  std::string text = run.err;
-  size_t at = text.find("No %name given");
-  if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
-  return text;
-}
-
-std::string at(int line, const std::string& message) {
-  return "\"spec.l\", line " + std::to_string(line) + ": " + message + "\n";
-}
+using gorm_test::run_spec;
 
 struct FaultCase {
   const char* name;
