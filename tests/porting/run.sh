@@ -19,7 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # specification rules out the full and fast tables (REJECT, -I).
 # generate: the gorm commands of the project's build, $K standing for the
 # table kind's switches. run: the command whose output is compared (some read
-# a pipe: unless the specification says never-interactive, a scanner reads a
+# a pipe: unless built with %option never-interactive, a scanner reads a
 # pipe a line at a time, so every line end is a buffer refill).
 #
 # language: c, c++, or c+c++ for a C scanner in a C++ program (the .c files
