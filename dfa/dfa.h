@@ -5,6 +5,7 @@
 #ifndef GORM_DFA_DFA_H
 #define GORM_DFA_DFA_H
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +25,26 @@ struct ArrayWriter;  // writer/writer.h
 struct AcceptData {
   int number;
   int* list;
+};
+
+// Counts kept under a 64-bit key in an open-addressed table: a slot whose
+// count is 0 is empty.
+struct KeyCounts {
+  std::vector<uint64_t> keys;
+  std::vector<int> counts;  // same length as keys, a power of two (or empty)
+  size_t used = 0;          // slots with a count
+};
+
+// The index of the DFA states by their sets; see note [State index] in
+// dfa/dfa.cc. Each vector indexed by state has entries 0 .. indexed_states.
+struct StateIndex {
+  int indexed_states = 0;                // states 1 .. indexed_states are in the index
+  std::vector<uint64_t> fingerprint;     // per state: fingerprint of its hash, size and set
+  std::vector<int> slots;                // open-addressed by fingerprint: a state, 0 if empty
+  std::vector<int> same_hash_before;     // per state: earlier states with its hash
+  std::vector<int> same_size_before;     // per state: earlier states with its hash and size
+  KeyCounts hash_counts;                 // states per hash
+  KeyCounts size_counts;                 // states per hash and size
 };
 
 // DfaStore: DFA states 1 .. dfa_count. The rows of the packed tables are
@@ -58,10 +79,7 @@ struct DfaStore {
   // one ends with a user error.
   int dfa_state_limit = 0;
   int dfa_set_word_limit = 0;
-  // The index of the states by hash (see note [State index] in dfa/dfa.cc).
-  std::vector<int> bucket_head, bucket_tail;  // per bucket: first and last state, 0 if none
-  std::vector<int> chain_next;                // per state: next state of its bucket, 0 if none
-  int indexed_states = 0;                     // states 1 .. indexed_states are in the index
+  StateIndex index;  // finds a state by its set (see note [State index] in dfa/dfa.cc)
   // The epsilon closure's stack: entries 1 .. top, closure_stack_capacity entries.
   int* closure_stack = nullptr;
   int closure_stack_capacity = 0;
