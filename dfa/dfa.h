@@ -38,13 +38,13 @@ struct KeyCounts {
 // The index of the DFA states by their sets; see note [State index] in
 // dfa/dfa.cc. Each vector indexed by state has entries 0 .. indexed_states.
 struct StateIndex {
-  int indexed_states = 0;                // states 1 .. indexed_states are in the index
-  std::vector<uint64_t> fingerprint;     // per state: fingerprint of its hash, size and set
-  std::vector<int> slots;                // open-addressed by fingerprint: a state, 0 if empty
-  std::vector<int> same_hash_before;     // per state: earlier states with its hash
-  std::vector<int> same_size_before;     // per state: earlier states with its hash and size
-  KeyCounts hash_counts;                 // states per hash
-  KeyCounts size_counts;                 // states per hash and size
+  int indexed_states = 0;             // states 1 .. indexed_states are in the index
+  std::vector<uint64_t> fingerprint;  // per state: fingerprint of its hash, size and set
+  std::vector<int> slots;             // open-addressed by fingerprint: a state, 0 if empty
+  std::vector<int> same_hash_before;  // per state: earlier states with its hash
+  std::vector<int> same_size_before;  // per state: earlier states with its hash and size
+  KeyCounts hash_counts;              // states per hash
+  KeyCounts size_counts;              // states per hash and size
 };
 
 // DfaStore: DFA states 1 .. dfa_count. The rows of the packed tables are
