@@ -218,71 +218,66 @@ uint64_t set_fingerprint(const int* set, int n, int hash) {
 
 // The slot of `key` in the counts: its own, or the empty one it would take.
 size_t count_slot(const KeyCounts& table, uint64_t key) {
-  size_t mask = table.keys.size() - 1;
+  size_t mask = table.slots.size() - 1;
   size_t i = mix64(key) & mask;
-  while (table.counts[i] != 0 && table.keys[i] != key) i = (i + 1) & mask;
+  while (table.slots[i].count != 0 && table.slots[i].key != key) i = (i + 1) & mask;
   return i;
 }
 
 int count_of(const KeyCounts& table, uint64_t key) {
-  return table.keys.empty() ? 0 : table.counts[count_slot(table, key)];
+  return table.slots.empty() ? 0 : table.slots[count_slot(table, key)].count;
 }
 
-// Adds one under `key`; returns the count before.
+// Adds one under `key`; returns the count before. The slots stay at most
+// half full.
 int add_count(KeyCounts& table, uint64_t key) {
-  if (2 * (table.used + 1) > table.keys.size()) {
+  if (2 * (table.used + 1) > table.slots.size()) {
     KeyCounts larger;
-    size_t size = table.keys.empty() ? 1024 : 2 * table.keys.size();
-    larger.keys.assign(size, 0);
-    larger.counts.assign(size, 0);
-    for (size_t i = 0; i < table.keys.size(); ++i) {
-      if (table.counts[i] == 0) continue;
-      size_t j = count_slot(larger, table.keys[i]);
-      larger.keys[j] = table.keys[i];
-      larger.counts[j] = table.counts[i];
-    }
+    larger.slots.assign(table.slots.empty() ? 1024 : 2 * table.slots.size(), KeyCounts::Slot{0, 0});
+    for (const KeyCounts::Slot& slot : table.slots)
+      if (slot.count != 0) larger.slots[count_slot(larger, slot.key)] = slot;
     larger.used = table.used;
     table = std::move(larger);
   }
-  size_t i = count_slot(table, key);
-  if (table.counts[i] == 0) {
-    table.keys[i] = key;
+  KeyCounts::Slot& slot = table.slots[count_slot(table, key)];
+  if (slot.count == 0) {
+    slot.key = key;
     ++table.used;
   }
-  return table.counts[i]++;
+  return slot.count++;
 }
 
-void place_in_slots(StateIndex& index, int d) {
-  size_t mask = index.slots.size() - 1;
-  size_t i = index.fingerprint[d] & mask;
-  while (index.slots[i] != 0) i = (i + 1) & mask;
-  index.slots[i] = d;
+void place_in_slots(std::vector<IndexSlot>& slots, IndexSlot slot) {
+  size_t mask = slots.size() - 1;
+  size_t i = slot.fingerprint & mask;
+  while (slots[i].state != 0) i = (i + 1) & mask;
+  slots[i] = slot;
 }
 
-// Keeps the slots at most half full.
-void reserve_slot(StateIndex& index, int states) {
+// Keeps the slots at most half full with `states` in them.
+void reserve_slots(StateIndex& index, int states) {
   size_t wanted = index.slots.empty() ? 1024 : index.slots.size();
   while (wanted < 2 * static_cast<size_t>(states)) wanted *= 2;
   if (wanted == index.slots.size()) return;
-  index.slots.assign(wanted, 0);
-  for (int d = 1; d < states; ++d) place_in_slots(index, d);
+  std::vector<IndexSlot> larger(wanted, IndexSlot{0, 0});
+  for (const IndexSlot& slot : index.slots)
+    if (slot.state != 0) place_in_slots(larger, slot);
+  index.slots = std::move(larger);
 }
 
 // Enters state d, the one after the last indexed, under its fingerprint.
 void index_state(DfaStore& dfa, int d, uint64_t fingerprint) {
   StateIndex& index = dfa.index;
-  if (index.fingerprint.size() <= static_cast<size_t>(d)) {
+  if (index.same_hash_before.size() <= static_cast<size_t>(d)) {
     size_t size = std::max<size_t>(1024, 2 * static_cast<size_t>(d));
-    index.fingerprint.resize(size);
     index.same_hash_before.resize(size);
     index.same_size_before.resize(size);
   }
-  index.fingerprint[d] = fingerprint;
   index.same_hash_before[d] = add_count(index.hash_counts, static_cast<uint32_t>(dfa.set_hash[d]));
   index.same_size_before[d] =
       add_count(index.size_counts, hash_and_size_key(dfa.set_hash[d], dfa.set_size[d]));
-  reserve_slot(index, d);
-  place_in_slots(index, d);
+  reserve_slots(index, d);
+  place_in_slots(index.slots, IndexSlot{fingerprint, d});
   index.indexed_states = d;
 }
 
@@ -303,9 +298,9 @@ int find_state(const DfaStore& dfa, const int* set, int n, int hash, uint64_t fi
   if (index.slots.empty()) return 0;
   size_t mask = index.slots.size() - 1;
   int found = 0;
-  for (size_t i = fingerprint & mask; index.slots[i] != 0; i = (i + 1) & mask) {
-    int d = index.slots[i];
-    if (index.fingerprint[d] != fingerprint || (found != 0 && d > found)) continue;
+  for (size_t i = fingerprint & mask; index.slots[i].state != 0; i = (i + 1) & mask) {
+    int d = index.slots[i].state;
+    if (index.slots[i].fingerprint != fingerprint || (found != 0 && d > found)) continue;
     if (dfa.set_hash[d] == hash && dfa.set_size[d] == n &&
         std::equal(set + 1, set + n + 1, dfa.nfa_set[d] + 1))
       found = d;

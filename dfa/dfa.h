@@ -30,17 +30,27 @@ struct AcceptData {
 // Counts kept under a 64-bit key in an open-addressed table: a slot whose
 // count is 0 is empty.
 struct KeyCounts {
-  std::vector<uint64_t> keys;
-  std::vector<int> counts;  // same length as keys, a power of two (or empty)
+  struct Slot {
+    uint64_t key;
+    int count;
+  };
+  std::vector<Slot> slots;  // a power of two of them, or none
   size_t used = 0;          // slots with a count
 };
 
+// A slot of the state index: a state and the fingerprint of its hash, size
+// and set, kept together so that a probe reads one place.
+struct IndexSlot {
+  uint64_t fingerprint;
+  int state;  // 0 for an empty slot
+};
+
 // The index of the DFA states by their sets; see note [State index] in
-// dfa/dfa.cc. Each vector indexed by state has entries 0 .. indexed_states.
+// dfa/dfa.cc. Each vector indexed by state has at least entries 0 ..
+// indexed_states.
 struct StateIndex {
   int indexed_states = 0;             // states 1 .. indexed_states are in the index
-  std::vector<uint64_t> fingerprint;  // per state: fingerprint of its hash, size and set
-  std::vector<int> slots;             // open-addressed by fingerprint: a state, 0 if empty
+  std::vector<IndexSlot> slots;       // open-addressed by fingerprint
   std::vector<int> same_hash_before;  // per state: earlier states with its hash
   std::vector<int> same_size_before;  // per state: earlier states with its hash and size
   KeyCounts hash_counts;              // states per hash
