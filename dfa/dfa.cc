@@ -6,8 +6,10 @@
 #include "dfa/dfa.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "compress/compress.h"
@@ -169,69 +171,171 @@ void enter_accepting(DfaStore& dfa, const DfaInputs& in, int d, const int* accep
 // note [State index]
 //
 // Looking a closed set up among all states one by one made the construction
-// quadratic in the number of states. The states are therefore chained by the
-// low bits of their hash: each bucket lists its states in ascending number,
-// so a lookup meets the states of equal hash in the same order as a walk
-// over the whole store would and keeps the collision counts the same. The
-// index follows the store lazily: states numbered after the last indexed
+// quadratic in the number of states, and so did chaining the states by their
+// hash: the hash is a sum of NFA state numbers, and many sets share one. The
+// states are therefore indexed by a 64-bit fingerprint of their hash, size
+// and sorted set, in an open-addressed table; a lookup compares the whole
+// set only with the states of its fingerprint, which is nearly always the
+// one state that is equal.
+//
+// The -v statistics still count what a walk over the states of equal hash,
+// in ascending number, would meet before it stops: each such state of
+// another size is a comparison saved, each of the same size a collision
+// (its set differs, or the walk would have stopped there). So each state
+// keeps how many earlier states share its hash and how many share its hash
+// and size; a set found again adds those two figures, a new one adds the
+// totals of its hash and size. Should two states hold equal sets, the lowest
+// of them is the one found, as by the walk.
+//
+// The index follows the store lazily: states numbered after the last indexed
 // one are added before a lookup, and an index that is ahead of the store is
 // made afresh.
 
 namespace {
 
-size_t bucket_of(const DfaStore& dfa, int hash) {
-  return static_cast<unsigned>(hash) & (dfa.bucket_head.size() - 1);
+// A bijective 64-bit mixing step: every input bit reaches every output bit.
+uint64_t mix64(uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return x;
 }
 
-void index_state(DfaStore& dfa, int d) {
-  if (static_cast<size_t>(d) >= dfa.chain_next.size())
-    dfa.chain_next.resize(2 * static_cast<size_t>(d) + 1);
-  dfa.chain_next[d] = 0;
-  size_t b = bucket_of(dfa, dfa.set_hash[d]);
-  if (dfa.bucket_tail[b] == 0)
-    dfa.bucket_head[b] = d;
-  else
-    dfa.chain_next[dfa.bucket_tail[b]] = d;
-  dfa.bucket_tail[b] = d;
+uint64_t hash_and_size_key(int hash, int n) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(hash)) << 32 | static_cast<uint32_t>(n);
+}
+
+// Entries 1 .. n of the set, with its hash and size. The entries' mixes are
+// summed, which makes a fingerprint of the multiset (a set is compared
+// sorted) whose terms do not wait for each other.
+uint64_t set_fingerprint(const int* set, int n, int hash) {
+  uint64_t sum = 0;
+  for (int i = 1; i <= n; ++i) sum += mix64(static_cast<uint32_t>(set[i]) + 0x9e3779b97f4a7c15ULL);
+  return mix64(sum ^ mix64(hash_and_size_key(hash, n)));
+}
+
+// The slot of `key` in the counts: its own, or the empty one it would take.
+size_t count_slot(const KeyCounts& table, uint64_t key) {
+  size_t mask = table.slots.size() - 1;
+  size_t i = mix64(key) & mask;
+  while (table.slots[i].count != 0 && table.slots[i].key != key) i = (i + 1) & mask;
+  return i;
+}
+
+int count_of(const KeyCounts& table, uint64_t key) {
+  return table.slots.empty() ? 0 : table.slots[count_slot(table, key)].count;
+}
+
+// Adds one under `key`; returns the count before. The slots stay at most
+// half full.
+int add_count(KeyCounts& table, uint64_t key) {
+  if (2 * (table.used + 1) > table.slots.size()) {
+    KeyCounts larger;
+    larger.slots.assign(table.slots.empty() ? 1024 : 2 * table.slots.size(), KeyCounts::Slot{0, 0});
+    for (const KeyCounts::Slot& slot : table.slots)
+      if (slot.count != 0) larger.slots[count_slot(larger, slot.key)] = slot;
+    larger.used = table.used;
+    table = std::move(larger);
+  }
+  KeyCounts::Slot& slot = table.slots[count_slot(table, key)];
+  if (slot.count == 0) {
+    slot.key = key;
+    ++table.used;
+  }
+  return slot.count++;
+}
+
+void place_in_slots(std::vector<IndexSlot>& slots, IndexSlot slot) {
+  size_t mask = slots.size() - 1;
+  size_t i = slot.fingerprint & mask;
+  while (slots[i].state != 0) i = (i + 1) & mask;
+  slots[i] = slot;
+}
+
+// Keeps the slots at most half full with `states` in them.
+void reserve_slots(StateIndex& index, int states) {
+  size_t wanted = index.slots.empty() ? 1024 : index.slots.size();
+  while (wanted < 2 * static_cast<size_t>(states)) wanted *= 2;
+  if (wanted == index.slots.size()) return;
+  std::vector<IndexSlot> larger(wanted, IndexSlot{0, 0});
+  for (const IndexSlot& slot : index.slots)
+    if (slot.state != 0) place_in_slots(larger, slot);
+  index.slots = std::move(larger);
+}
+
+// Enters state d, the one after the last indexed, under its fingerprint.
+void index_state(DfaStore& dfa, int d, uint64_t fingerprint) {
+  StateIndex& index = dfa.index;
+  if (index.same_hash_before.size() <= static_cast<size_t>(d)) {
+    size_t size = std::max<size_t>(1024, 2 * static_cast<size_t>(d));
+    index.same_hash_before.resize(size);
+    index.same_size_before.resize(size);
+  }
+  index.same_hash_before[d] = add_count(index.hash_counts, static_cast<uint32_t>(dfa.set_hash[d]));
+  index.same_size_before[d] =
+      add_count(index.size_counts, hash_and_size_key(dfa.set_hash[d], dfa.set_size[d]));
+  reserve_slots(index, d);
+  place_in_slots(index.slots, IndexSlot{fingerprint, d});
+  index.indexed_states = d;
 }
 
 // Brings the index up to states 1 .. dfa_count, rebuilding it when the store
-// shrank or the buckets grew too full.
+// shrank.
 void sync_index(DfaStore& dfa) {
-  size_t wanted = dfa.bucket_head.empty() ? 1024 : dfa.bucket_head.size();
-  while (wanted < 2 * static_cast<size_t>(dfa.dfa_count)) wanted *= 2;
-  if (dfa.dfa_count < dfa.indexed_states || wanted != dfa.bucket_head.size()) {
-    dfa.bucket_head.assign(wanted, 0);
-    dfa.bucket_tail.assign(wanted, 0);
-    dfa.indexed_states = 0;
+  StateIndex& index = dfa.index;
+  if (dfa.dfa_count < index.indexed_states) index = StateIndex();
+  while (index.indexed_states < dfa.dfa_count) {
+    int d = index.indexed_states + 1;
+    index_state(dfa, d, set_fingerprint(dfa.nfa_set[d], dfa.set_size[d], dfa.set_hash[d]));
   }
-  while (dfa.indexed_states < dfa.dfa_count) index_state(dfa, ++dfa.indexed_states);
+}
+
+// The lowest state equal to the sorted set, 0 if none.
+int find_state(const DfaStore& dfa, const int* set, int n, int hash, uint64_t fingerprint) {
+  const StateIndex& index = dfa.index;
+  if (index.slots.empty()) return 0;
+  size_t mask = index.slots.size() - 1;
+  int found = 0;
+  for (size_t i = fingerprint & mask; index.slots[i].state != 0; i = (i + 1) & mask) {
+    int d = index.slots[i].state;
+    if (index.slots[i].fingerprint != fingerprint || (found != 0 && d > found)) continue;
+    if (dfa.set_hash[d] == hash && dfa.set_size[d] == n &&
+        std::equal(set + 1, set + n + 1, dfa.nfa_set[d] + 1))
+      found = d;
+  }
+  return found;
+}
+
+// Counts the states of equal hash a walk would meet before state `found`,
+// or all of them when the set is new (`found` 0).
+void count_collisions(DfaStore& dfa, int n, int hash, int found) {
+  const StateIndex& index = dfa.index;
+  int same_hash = found != 0 ? index.same_hash_before[found]
+                             : count_of(index.hash_counts, static_cast<uint32_t>(hash));
+  int same_size = found != 0 ? index.same_size_before[found]
+                             : count_of(index.size_counts, hash_and_size_key(hash, n));
+  dfa.hash_collisions += same_size;
+  dfa.hash_collisions_saved += same_hash - same_size;
 }
 
 }  // namespace
 
 // Finds the DFA state of the closed set, creating it when no equal one
-// exists; returns 1 for a new state. The set is sorted in place, at most once
-// and only when a state with the same hash and size has to be compared.
+// exists; returns 1 for a new state. The set is sorted in place.
 // See note [State index].
 int snstods(DfaStore& dfa, const DfaInputs& in, int* set, int n, const int* accepts, int nacc,
             int hash, int& state) {
   sync_index(dfa);
-  bool sorted = false;
-  for (int i = dfa.bucket_head[bucket_of(dfa, hash)]; i != 0; i = dfa.chain_next[i]) {
-    if (dfa.set_hash[i] != hash) continue;
-    if (dfa.set_size[i] != n) {
-      ++dfa.hash_collisions_saved;
-      continue;
-    }
-    if (!sorted) std::sort(set + 1, set + n + 1);
-    sorted = true;
-    if (std::equal(set + 1, set + n + 1, dfa.nfa_set[i] + 1)) {
-      ++dfa.equal_dfas;
-      state = i;
-      return 0;
-    }
-    ++dfa.hash_collisions;
+  std::sort(set + 1, set + n + 1);
+  uint64_t fingerprint = set_fingerprint(set, n, hash);
+  int found = find_state(dfa, set, n, hash, fingerprint);
+  count_collisions(dfa, n, hash, found);
+  if (found != 0) {
+    ++dfa.equal_dfas;
+    state = found;
+    return 0;
   }
 
   if (++dfa.dfa_count >= dfa.dfa_capacity) grow_dfa_store(dfa);
@@ -239,11 +343,11 @@ int snstods(DfaStore& dfa, const DfaInputs& in, int* set, int n, const int* acce
   // The state counts from here on: its blocks must be freeable at once.
   dfa.nfa_set[d] = nullptr;
   dfa.accept[d].list = nullptr;
-  if (!sorted) std::sort(set + 1, set + n + 1);
   dfa.nfa_set[d] = copy_list(set, n);
   dfa.set_size[d] = n;
   dfa.set_hash[d] = hash;
   enter_accepting(dfa, in, d, accepts, nacc);
+  index_state(dfa, d, fingerprint);
   state = d;
   return 1;
 }

@@ -5,6 +5,7 @@
 #ifndef GORM_DFA_DFA_H
 #define GORM_DFA_DFA_H
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +25,36 @@ struct ArrayWriter;  // writer/writer.h
 struct AcceptData {
   int number;
   int* list;
+};
+
+// Counts kept under a 64-bit key in an open-addressed table: a slot whose
+// count is 0 is empty.
+struct KeyCounts {
+  struct Slot {
+    uint64_t key;
+    int count;
+  };
+  std::vector<Slot> slots;  // a power of two of them, or none
+  size_t used = 0;          // slots with a count
+};
+
+// A slot of the state index: a state and the fingerprint of its hash, size
+// and set, kept together so that a probe reads one place.
+struct IndexSlot {
+  uint64_t fingerprint;
+  int state;  // 0 for an empty slot
+};
+
+// The index of the DFA states by their sets; see note [State index] in
+// dfa/dfa.cc. Each vector indexed by state has at least entries 0 ..
+// indexed_states.
+struct StateIndex {
+  int indexed_states = 0;             // states 1 .. indexed_states are in the index
+  std::vector<IndexSlot> slots;       // open-addressed by fingerprint
+  std::vector<int> same_hash_before;  // per state: earlier states with its hash
+  std::vector<int> same_size_before;  // per state: earlier states with its hash and size
+  KeyCounts hash_counts;              // states per hash
+  KeyCounts size_counts;              // states per hash and size
 };
 
 // DfaStore: DFA states 1 .. dfa_count. The rows of the packed tables are
@@ -58,10 +89,7 @@ struct DfaStore {
   // one ends with a user error.
   int dfa_state_limit = 0;
   int dfa_set_word_limit = 0;
-  // The index of the states by hash (see note [State index] in dfa/dfa.cc).
-  std::vector<int> bucket_head, bucket_tail;  // per bucket: first and last state, 0 if none
-  std::vector<int> chain_next;                // per state: next state of its bucket, 0 if none
-  int indexed_states = 0;                     // states 1 .. indexed_states are in the index
+  StateIndex index;  // finds a state by its set (see note [State index] in dfa/dfa.cc)
   // The epsilon closure's stack: entries 1 .. top, closure_stack_capacity entries.
   int* closure_stack = nullptr;
   int closure_stack_capacity = 0;

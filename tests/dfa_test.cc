@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -314,6 +317,71 @@ TEST_F(DfaLookup, StateAtCapacityGrowsEveryArray) {
   store.accept_count[last] = 0;
   store.accept[last] = AcceptData{0, nullptr};
   store.nfa_set[last] = nullptr;
+}
+
+// The lookup as a plain walk over every state in ascending number: the
+// state found (0 for a new set) and the counts the walk makes on its way.
+struct WalkResult {
+  int found = 0, collisions = 0, saved = 0;
+};
+
+WalkResult walk_lookup(const std::vector<std::pair<int, std::vector<int>>>& states,
+                       const std::vector<int>& sorted, int hash) {
+  WalkResult result;
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (states[i].first != hash) continue;
+    if (states[i].second.size() != sorted.size()) {
+      ++result.saved;
+    } else if (states[i].second == sorted) {
+      result.found = static_cast<int>(i) + 1;
+      return result;
+    } else {
+      ++result.collisions;
+    }
+  }
+  return result;
+}
+
+// Random multisets of a few small NFA states, most under their sum as the
+// closure makes it and some under a hash of their own, are looked up in
+// random order: many share a hash and size, and many come again. Each lookup
+// must find the walk's state and add the walk's counts; midway the store is
+// cut back, so the index is made afresh from the states it holds.
+TEST_F(DfaLookup, FindsEqualSetsAndCountsAsTheWalk) {
+  begin_rules();
+  std::mt19937 random(1717);
+  std::vector<std::pair<int, std::vector<int>>> states;  // hash and sorted set of each state
+  int accepts[1] = {0};
+  for (int lookup = 1; lookup <= 4000; ++lookup) {
+    if (lookup == 2000) {  // the later half of the states goes
+      int kept = dfa().dfa_count / 2;
+      for (int d = kept + 1; d <= dfa().dfa_count; ++d) release_tables(dfa().nfa_set[d]);
+      dfa().dfa_count = kept;
+      states.resize(static_cast<size_t>(kept));
+    }
+    std::vector<int> set{0};
+    int n = static_cast<int>(random() % 6), sum = 0;
+    for (int i = 0; i < n; ++i) {
+      set.push_back(1 + static_cast<int>(random() % 9));
+      sum += set.back();
+    }
+    int hash = random() % 4 == 0 ? static_cast<int>(random() % 3) : sum;
+    std::vector<int> sorted(set.begin() + 1, set.end());
+    std::sort(sorted.begin(), sorted.end());
+    WalkResult walk = walk_lookup(states, sorted, hash);
+    int collisions = dfa().hash_collisions, saved = dfa().hash_collisions_saved;
+
+    int state = 0;
+    int created = snstods(dfa(), in(), set.data(), n, accepts, 0, hash, state);
+    ASSERT_EQ(walk.found == 0, created == 1) << lookup;
+    if (created) states.emplace_back(hash, sorted);
+    ASSERT_EQ(walk.found != 0 ? walk.found : static_cast<int>(states.size()), state) << lookup;
+    ASSERT_EQ(walk.collisions, dfa().hash_collisions - collisions) << lookup;
+    ASSERT_EQ(walk.saved, dfa().hash_collisions_saved - saved) << lookup;
+    ASSERT_EQ(sorted, std::vector<int>(set.begin() + 1, set.end())) << lookup;
+  }
+  EXPECT_GT(dfa().hash_collisions, 0);
+  EXPECT_GT(dfa().equal_dfas, 0);
 }
 
 // ------------------------------------------------------------ moves and groups
