@@ -115,6 +115,38 @@ TEST(ScanBuffer, ScansTheCallersMemoryInPlace) {
   check_group(g);
 }
 
+// REJECT keeps a state stack as long as a buffer may be, so the memory is
+// read in pieces (a token longer than the stack ends the scan); the text past
+// the first piece is scanned all the same.
+TEST(ScanBuffer, ARejectingScannerReadsTheMemoryInPieces) {
+  const char* const rules = R"SPEC(%%
+[a-z]+	{ if ( yyleng == 3 ) REJECT; printf( "<%s>", yytext ); }
+[a-z]	printf( "[%s]", yytext );
+.|\n	ECHO;
+%%
+)SPEC";
+  const char* const main = R"SPEC(
+int main(void)
+{
+	size_t size;
+	char *text = read_all( &size );
+	YY_BUFFER_STATE b = yy_scan_buffer( text, size );
+
+	while ( yylex() )
+		;
+	yy_delete_buffer( b );
+	free( text );
+	printf( "|\n" );
+	return 0;
+}
+)SPEC";
+  check_group(group(std::string(rules) + kReadAll + main, {"", "-Cm"},
+                    {from_file("words", repeat("abc de ", 30), repeat("<ab><c> <de> ", 30) + "|\n"),
+                     runtime_test::failing("a token longer than the state stack",
+                                           "ab " + repeat("x", 20000), "<ab> ", 1,
+                                           "fatal error - scanner input buffer overflow\n")}));
+}
+
 // The class member: the same buffer through a scanner object.
 TEST(ScanBuffer, TheMemberOfAScannerClass) {
   const char* const spec = R"SPEC(%define CLASS
