@@ -2,7 +2,8 @@
 # The check that CTest runs: the benchmark's three C tokenizers count the same
 # tokens on a small text of real C (gorm's own skeletons and the tokenizers'
 # sources, some 50 KB, so that gorm's scanner refills its buffer several
-# times), with gorm in every table mode. Exit status 77 (skipped) when re2c
+# times), with gorm in every table mode, and in three of them scanning the
+# text preloaded into memory through yy_scan_buffer. Exit status 77 (skipped) when re2c
 # or Ragel is not installed.
 #   check-tokenizers.sh GORM WORKDIR [CC]
 set -euo pipefail
@@ -20,7 +21,8 @@ input="$work/input.c"
 cat "$root/skeleton/gormskel.cc" "$root/skeleton/gormskel.h" "$root/examples/ctok-input.c" \
     "$root/bench/ctok/tokens.h" "$root/bench/ctok/ctok.re" "$root/bench/ctok/ctok.rl" > "$input"
 
-scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
+scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe
+  gorm-Cem+buf gorm-C+buf gorm-F+buf)
 for name in "${scanners[@]}"; do
   bash "$root/bench/build-tokenizer.sh" "$name" "$work" "$gorm" "$cc" &
 done

@@ -109,7 +109,12 @@ kib_of() {
 
 # ------------------------------------------------------------- throughput
 
-scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
+# Every gorm mode twice: reading the file through yyin, and scanning the file
+# preloaded into memory in place (+buf, through yy_scan_buffer), as the re2c
+# and Ragel programs do.
+gorm_modes=(gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
+scanners=(re2c ragel-T0 ragel-F1 "${gorm_modes[@]}")
+for mode in "${gorm_modes[@]}"; do scanners+=("$mode+buf"); done
 
 # Writes and compiles the C tokenizer of scanner $1 as $work/ctok-$1.
 build_tokenizer() { bash "$bench/build-tokenizer.sh" "$1" "$work" "$gorm" gcc; }
@@ -162,7 +167,7 @@ throughput() {
   echo "Scanner throughput: C tokenizer on $(awk -v b="$bytes" 'BEGIN { printf "%.0f", b / 1e6 }') MB of C headers, gcc -O2, median of $runs runs"
   echo "$(awk '$1 == "total" { print $2 }' "$work/counts-re2c.txt") tokens; every scanner's counts agree with re2c's"
   echo
-  printf '%-10s %9s %8s %8s %12s\n' scanner seconds "MB/s" "x re2c" "instr/byte"
+  printf '%-12s %9s %8s %8s %12s\n' scanner seconds "MB/s" "x re2c" "instr/byte"
   base=$(cat "$work/median-re2c.txt")
   for name in "${scanners[@]}"; do
     local secs ir per_byte=-
@@ -172,7 +177,7 @@ throughput() {
       [ -n "$ir" ] && per_byte=$(awk -v i="$ir" -v b="$(stat -c %s "$slice")" 'BEGIN { printf "%.1f", i / b }')
     fi
     awk -v n="$name" -v s="$secs" -v b="$bytes" -v r="$base" -v p="$per_byte" \
-      'BEGIN { printf "%-10s %9.3f %8.0f %8.2f %12s\n", n, s, b / 1e6 / s, s / r, p }'
+      'BEGIN { printf "%-12s %9.3f %8.0f %8.2f %12s\n", n, s, b / 1e6 / s, s / r, p }'
   done
   [ $have_callgrind -eq 1 ] && echo "(instr/byte: valgrind --tool=callgrind on the first $cg_mb MB)"
   return 0

@@ -55,6 +55,7 @@ int fileno(FILE *stream);
 #define yy_create_buffer YY_@_GLOBAL(_create_buffer)
 #define yy_scan_string YY_@_GLOBAL(_scan_string)
 #define yy_scan_bytes YY_@_GLOBAL(_scan_bytes)
+#define yy_scan_buffer YY_@_GLOBAL(_scan_buffer)
 #define yy_switch_to_buffer YY_@_GLOBAL(_switch_to_buffer)
 #define yy_delete_buffer YY_@_GLOBAL(_delete_buffer)
 #define yy_flush_buffer YY_@_GLOBAL(_flush_buffer)
@@ -219,6 +220,10 @@ typedef size_t yy_size_t;
    more place, which an interactive matcher (-I) may look at after the
    marks before it backs up. */
 #define YY_@_EXTRA_PLACES 4
+/* Puts back the character that the end mark of a buffer scanned in the
+   caller's memory replaces (note [Scanning in place]). */
+#define YY_@_RESTORE_PLACE(b) \
+	(((YY_CHAR *) (b)->yy_memory)[(b)->yy_memory_size - 1] = (b)->yy_place_hold)
 struct yy_@_buffer_state
 	{
 	YY_CHAR *yy_ch_buf;
@@ -233,6 +238,10 @@ struct yy_@_buffer_state
 	size_t yy_memory_size;
 	size_t yy_memory_read;
 	int yy_from_memory;
+	int yy_caller_memory;		/* yy_memory is the caller's (yy_scan_buffer) */
+	YY_CHAR *yy_own_buf;		/* while yy_ch_buf lies in the caller's memory: */
+	int yy_own_size;		/* the scanner's own buffer, kept for a flush */
+	YY_CHAR yy_place_hold;		/* and the text's last character (see yy_go_in_place) */
 	int yy_is_interactive;		/* read a line at a time */
 	int yy_at_eof;			/* the input is exhausted */
 	};
@@ -294,6 +303,7 @@ static int yy_make_room( int yy_size );
 static void yy_load_buffer_state( void );
 static void yy_init_buffer( YY_@_BUFFER_STATE yy_buffer );
 static YY_@_BUFFER_STATE yy_new_buffer( int yy_size );
+static int yy_go_in_place( void );
 static void yy_detach_text( void );
 #ifdef YY_@_OWN_INPUT
 static int yy_@_read_input( char *yy_buf, int yy_max_size );
@@ -760,6 +770,8 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 	if ( yy_c_buf_p > &yy_b->yy_ch_buf[yy_n_chars + 2] )
 		YY_FATAL_ERROR( "fatal gorm scanner internal error--end of buffer missed" );
 
+	if ( ! yy_b->yy_at_eof && yy_go_in_place() )
+		return YY_EOB_CONTINUE_SCAN;
 	if ( ! yy_b->yy_at_eof )
 		{
 		YY_CHAR *yy_from = yy___text - 1;
@@ -979,7 +991,14 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 	yy_c_buf_p = yy_grown + (yy_c_buf_p - yy_b->yy_ch_buf);
 	if ( yy_attached )
 		yytext = (char *) yy___text;
-	yyfree( yy_b->yy_ch_buf );
+	if ( yy_b->yy_own_buf )
+		{
+		YY_@_RESTORE_PLACE( yy_b );
+		yyfree( yy_b->yy_own_buf );
+		yy_b->yy_own_buf = (YY_CHAR *) 0;
+		}
+	else
+		yyfree( yy_b->yy_ch_buf );
 	yy_b->yy_ch_buf = yy_grown;
 	yy_b->yy_buf_size = yy_new_size;
 	return 1;
@@ -1011,6 +1030,13 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 /* Empties a buffer; its input starts at the beginning of a line. */
 YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE yy_b )
 	{
+	if ( yy_b->yy_own_buf )
+		{ /* back from the caller's memory */
+		YY_@_RESTORE_PLACE( yy_b );
+		yy_b->yy_ch_buf = yy_b->yy_own_buf;
+		yy_b->yy_buf_size = yy_b->yy_own_size;
+		yy_b->yy_own_buf = (YY_CHAR *) 0;
+		}
 	yy_b->yy_n_chars = 0;
 	yy_b->yy_ch_buf[0] = '\n';
 	yy_b->yy_ch_buf[1] = yy_b->yy_ch_buf[2] = yy_b->yy_ch_buf[3] = YY_END_OF_BUFFER_CHAR;
@@ -1050,6 +1076,9 @@ YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
 	yy_b->yy_memory = (char *) 0;
 	yy_b->yy_memory_size = yy_b->yy_memory_read = 0;
 	yy_b->yy_from_memory = 0;
+	yy_b->yy_caller_memory = 0;
+	yy_b->yy_own_buf = (YY_CHAR *) 0;
+	yy_b->yy_own_size = 0;
 	yy_b->yy_is_interactive = 0;
 	yy_init_buffer( yy_b );
 	return yy_b;
@@ -1152,6 +1181,98 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size 
 	return yy_b;
 	}
 
+/* A buffer over the caller's memory: size bytes whose last two are NULs
+   that are not part of the text. The text is scanned where it lies (the
+   scanner puts a NUL after each token there while it is current, and input()
+   or unput() may change it); the memory stays the caller's. 0 when the last
+   two bytes are not NULs. note [Scanning in place] */
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_buffer)( char *yy_memory, yy_size_t yy_size )
+	{
+	YY_@_BUFFER_STATE yy_b;
+
+	if ( ! yy_memory || yy_size < 2 || yy_memory[yy_size - 2] || yy_memory[yy_size - 1] ||
+	     yy_size - 2 > (yy_size_t) (INT_MAX - YY_@_EXTRA_PLACES) )
+		return (YY_@_BUFFER_STATE) 0;
+	yy_b = yy_new_buffer( 64 );
+	if ( ! yy_b )
+		return yy_b;
+	yy_b->yy_memory = yy_memory;
+	yy_b->yy_memory_size = yy_size - 2;
+	yy_b->yy_from_memory = 1;
+	yy_b->yy_caller_memory = 1;
+	yy_switch_to_buffer( yy_b );
+	return yy_b;
+	}
+
+/* note [Scanning in place]
+   A buffer keeps the character before its text in front of it (a rule
+   anchored with ^ looks there) and, after the text, two end marks and one
+   more place that an interactive matcher may read. The caller's memory has
+   nothing before its first byte and only the two NULs after its last. So a
+   buffer from yy_scan_buffer() starts as an ordinary one that reads the
+   caller's memory in pieces. At the first refill that finds the character
+   before the token inside the caller's memory (and at least two characters
+   still unread), the scan moves there: the text kept (which input() or
+   unput() may have changed) is written back in its place, yy_ch_buf points
+   at the character before the token, and the text's last character gives
+   way to the first end mark, the caller's NULs being the second and the
+   place after it; the buffer's own storage is kept. At that end mark the
+   character is put back, the token begun moves to the own storage and the
+   last character is read there as before. With REJECT the state stack
+   bounds a buffer, so such a scanner keeps reading in pieces. */
+YY_@_INTERNAL int YY_@_MEMBER(yy_go_in_place)( void )
+	{
+	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
+	YY_CHAR *yy_from = yy___text - 1;
+	int yy_matched = (int) (yy_c_buf_p - yy___text) - 1;
+	int yy_attached = yytext == (char *) yy___text;
+	size_t yy_kept = (size_t) (&yy_b->yy_ch_buf[yy_n_chars + 1] - yy_from);
+	YY_CHAR *yy_memory = (YY_CHAR *) yy_b->yy_memory;
+	YY_CHAR *yy_place;
+
+	if ( yy_b->yy_own_buf )
+		{ /* at the end mark in the caller's memory: back to the own storage */
+		YY_@_RESTORE_PLACE( yy_b );
+		yy_place = yy_b->yy_own_buf;
+		if ( (size_t) yy_b->yy_own_size < yy_kept )
+			{
+			yy_place = (YY_CHAR *) yyalloc( yy_kept + YY_@_EXTRA_PLACES );
+			if ( ! yy_place )
+				{
+				YY_FATAL_ERROR( "out of dynamic memory in yy_scan_buffer()" );
+				return 0;
+				}
+			yyfree( yy_b->yy_own_buf );
+			yy_b->yy_own_size = (int) yy_kept;
+			}
+		(void) memcpy( yy_place, yy_from, yy_kept );
+		yy_b->yy_own_buf = (YY_CHAR *) 0;
+		yy_b->yy_buf_size = yy_b->yy_own_size;
+		yy_n_chars = (int) yy_kept - 1;
+		}
+	else
+		{
+		if ( YY_@_REJECTING || ! yy_b->yy_caller_memory ||
+		     yy_b->yy_memory_size - yy_b->yy_memory_read < 2 || yy_kept > yy_b->yy_memory_read )
+			return 0;
+		yy_place = yy_memory + (yy_b->yy_memory_read - yy_kept);
+		(void) memmove( yy_place, yy_from, yy_kept );
+		yy_b->yy_own_buf = yy_b->yy_ch_buf;
+		yy_b->yy_own_size = yy_b->yy_buf_size;
+		yy_b->yy_memory_read = yy_b->yy_memory_size - 1;
+		yy_b->yy_place_hold = yy_memory[yy_b->yy_memory_read];
+		yy_n_chars = (int) (&yy_memory[yy_b->yy_memory_read] - yy_place) - 1;
+		yy_b->yy_buf_size = yy_n_chars;
+		}
+	yy_b->yy_ch_buf = yy_place;
+	yy_place[yy_n_chars + 1] = yy_place[yy_n_chars + 2] = yy_place[yy_n_chars + 3] = YY_END_OF_BUFFER_CHAR;
+	yy___text = yy_place + 1;
+	yy_c_buf_p = yy___text + yy_matched + 1;
+	if ( yy_attached )
+		yytext = (char *) yy___text;
+	return yy_b->yy_own_buf != (YY_CHAR *) 0;
+	}
+
 YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *yy_text )
 	{
 	size_t yy_size = strlen( yy_text );
@@ -1204,8 +1325,15 @@ void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b )
 			yyleng = 0;
 			}
 		}
-	yyfree( yy_b->yy_memory );
-	yyfree( yy_b->yy_ch_buf );
+	if ( ! yy_b->yy_caller_memory )
+		yyfree( yy_b->yy_memory );
+	if ( yy_b->yy_own_buf )
+		{
+		YY_@_RESTORE_PLACE( yy_b );
+		yyfree( yy_b->yy_own_buf );
+		}
+	else
+		yyfree( yy_b->yy_ch_buf );
 	yyfree( yy_b );
 	}
 
@@ -1225,9 +1353,10 @@ void YY_@_MEMBER(yyrestart)( FILE *yy_file )
 		return;
 		}
 	yy_init_buffer( yy_b );
-	yyfree( yy_b->yy_memory );
+	if ( ! yy_b->yy_caller_memory )
+		yyfree( yy_b->yy_memory );
 	yy_b->yy_memory = (char *) 0;
-	yy_b->yy_from_memory = 0;
+	yy_b->yy_from_memory = yy_b->yy_caller_memory = 0;
 	yy_b->yy_input_file = yy_file;
 #ifdef __cplusplus
 	yy_b->yy_input_stream = (std::istream *) 0;

@@ -117,6 +117,9 @@ void YY_@_GLOBAL(restart)(FILE *input_file);
 YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(FILE *file, int size);
 YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_string)(const char *text);
 YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_bytes)(const char *bytes, int size);
+/* Scans the caller's memory in place: size bytes ending in two NULs that
+   are not text (0 when they are missing); the memory stays the caller's. */
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_buffer)(char *base, size_t size);
 void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer);
 void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer);
 void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer);
@@ -280,6 +283,7 @@ public:
     YY_@_BUFFER_STATE yy_create_buffer(std::istream &stream, int size);
     YY_@_BUFFER_STATE yy_scan_string(const char *text);
     YY_@_BUFFER_STATE yy_scan_bytes(const char *bytes, int size);
+    YY_@_BUFFER_STATE yy_scan_buffer(char *base, size_t size);
     void yy_switch_to_buffer(YY_@_BUFFER_STATE buffer);
     void yy_delete_buffer(YY_@_BUFFER_STATE buffer);
     void yy_flush_buffer(YY_@_BUFFER_STATE buffer);
@@ -348,6 +352,7 @@ private:
     void yy_load_buffer_state();
     void yy_init_buffer(YY_@_BUFFER_STATE buffer);
     YY_@_BUFFER_STATE yy_new_buffer(int size);
+    int yy_go_in_place();
     void yy_detach_text();
     int yy_ensure_buffer();
     template <class yy_state_t> yy_state_t yy_get_previous_state();

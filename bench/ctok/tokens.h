@@ -31,8 +31,9 @@ static void print_token_counts(void) {
 }
 
 #ifdef TOKENS_WHOLE_FILE
-/* The whole file in memory, followed by one NUL: the re2c and Ragel
-   versions scan it there. */
+/* The whole file in memory, followed by two NULs: the re2c and Ragel
+   versions scan it there, and gorm's preloaded variant scans it in place
+   through yy_scan_buffer (which takes the two NULs as its end). */
 static unsigned char *read_whole_file(const char *path, size_t *size) {
   FILE *f = fopen(path, "rb");
   unsigned char *text;
@@ -42,13 +43,13 @@ static unsigned char *read_whole_file(const char *path, size_t *size) {
     perror(path);
     exit(2);
   }
-  text = (unsigned char *) malloc((size_t) length + 1);
+  text = (unsigned char *) malloc((size_t) length + 2);
   if (text == NULL || fread(text, 1, (size_t) length, f) != (size_t) length) {
     perror(path);
     exit(2);
   }
   fclose(f);
-  text[length] = 0;
+  text[length] = text[length + 1] = 0;
   *size = (size_t) length;
   return text;
 }
