@@ -47,7 +47,7 @@ struct SpecPosition {
 };
 
 // Chained hash tables of strings: one entry per key, never removed.
-constexpr int SYMBOL_TABLE_SIZE = 101;  // buckets of every reader table
+constexpr int SYMBOL_TABLE_SIZE = 101;  // buckets of a fixed table (add_symbol, find_symbol)
 struct SymbolEntry {
   SymbolEntry* newer;         // entry added to the chain after this one, toward the head
   SymbolEntry* older;         // entry added before this one, nullptr for the last

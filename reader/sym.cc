@@ -98,7 +98,8 @@ SymbolEntry*& bucket_of(const SymbolIndex& index, const char* key) {
 
 // Replaces the buckets by `count` empty ones and relinks every entry.
 void rebuild_index(SymbolIndex& index, int count) {
-  auto* fresh = static_cast<SymbolEntry**>(calloc(static_cast<size_t>(count), sizeof(SymbolEntry*)));
+  auto* fresh =
+      static_cast<SymbolEntry**>(calloc(static_cast<size_t>(count), sizeof(SymbolEntry*)));
   if (fresh == nullptr) report_fatal("symbol table memory allocation failed");
   SymbolEntry** old = index.buckets;
   int old_count = index.bucket_count;
@@ -161,8 +162,7 @@ const unsigned char* lookup_name(const SymbolTables& symbols, const char* name) 
 
 void cache_class(SymbolTables& symbols, const unsigned char* text, int class_number) {
   char* key = reinterpret_cast<char*>(copy_unsigned_string(text));
-  if (index_add(symbols.class_cache, key, nullptr, class_number) != 0)
-    free(key);
+  if (index_add(symbols.class_cache, key, nullptr, class_number) != 0) free(key);
 }
 
 int find_cached_class(const SymbolTables& symbols, const unsigned char* text) {

@@ -135,11 +135,10 @@ std::string printed(const char* format, int a, int b = 0) {
   return text;
 }
 
-const int kEdgeValues[] = {INT_MIN, INT_MIN + 1, -1000000000, -123456, -100000, -99999,
-                           -32766,  -10000,      -9999,       -1000,   -999,    -10,
-                           -9,      -1,          0,           1,       9,       10,
-                           9999,    10000,       99999,       100000,  1000000000, INT_MAX - 1,
-                           INT_MAX};
+const int kEdgeValues[] = {INT_MIN, INT_MIN + 1, -1000000000, -123456, -100000, -99999, -32766,
+                           -10000,  -9999,       -1000,       -999,    -10,     -9,     -1,
+                           0,       1,           9,           10,      9999,    10000,  99999,
+                           100000,  1000000000,  INT_MAX - 1, INT_MAX};
 
 // Elements and pairs are formatted without printf; the text must be what
 // "%5d" and "%7d" give, down to the widest negative value.
