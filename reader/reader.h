@@ -47,7 +47,7 @@ struct SpecPosition {
 };
 
 // Chained hash tables of strings: one entry per key, never removed.
-constexpr int SYMBOL_TABLE_SIZE = 101;  // buckets of every reader table
+constexpr int SYMBOL_TABLE_SIZE = 101;  // buckets of a fixed table (add_symbol, find_symbol)
 struct SymbolEntry {
   SymbolEntry* newer;         // entry added to the chain after this one, toward the head
   SymbolEntry* older;         // entry added before this one, nullptr for the last
@@ -57,10 +57,18 @@ struct SymbolEntry {
 };
 extern const SymbolEntry empty_symbol_entry;  // what every miss returns (constant)
 
+// A keyed store that grows with its entries, so that a lookup stays one short
+// chain however many keys there are (see note [Symbol index]).
+struct SymbolIndex {
+  SymbolEntry** buckets = nullptr;  // bucket_count chains, allocated on the first add
+  int bucket_count = 0;             // a power of two, or 0 before the first add
+  int entry_count = 0;
+};
+
 struct SymbolTables {
-  SymbolEntry* name_definitions[SYMBOL_TABLE_SIZE] = {};       // name -> definition text
-  SymbolEntry* start_condition_names[SYMBOL_TABLE_SIZE] = {};  // name -> condition number
-  SymbolEntry* class_cache[SYMBOL_TABLE_SIZE] = {};            // class text -> class number
+  SymbolIndex name_definitions;       // name -> definition text
+  SymbolIndex start_condition_names;  // name -> condition number
+  SymbolIndex class_cache;            // class text -> class number
 
   SymbolTables() = default;
   GORM_STORE_NOT_COPIED(SymbolTables);
@@ -284,6 +292,9 @@ int hash_name(const char* key, int size);
 int add_symbol(char* key, unsigned char* text_value, int number_value, SymbolEntry** table,
                int size);
 const SymbolEntry* find_symbol(const char* key, SymbolEntry* const* table, int size);
+// The same on a SymbolIndex, which grows as keys are added.
+int index_add(SymbolIndex& index, char* key, unsigned char* text_value, int number_value);
+const SymbolEntry* index_find(const SymbolIndex& index, const char* key);
 
 // reader/sym.cc: the reader's tables.
 void define_name(Reader& reader, const Diagnostics& diag, const char* name,

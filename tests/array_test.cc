@@ -1,8 +1,9 @@
 // Unit tests of the array writer: the element layout with its line and group
-// breaks, the verify/next pair layout, the array headers and the text of the
-// full transition table.
+// breaks, the verify/next pair layout, the number text against printf, the
+// array headers and the text of the full transition table.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -128,6 +129,32 @@ TEST_F(ArrayTest, PairValuesWiderThanTheirColumns) {
   EXPECT_EQ(code.text(), "     -2, 123456,12345678,    -7,");
 }
 
+std::string printed(const char* format, int a, int b = 0) {
+  char text[64];
+  snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+const int kEdgeValues[] = {INT_MIN, INT_MIN + 1, -1000000000, -123456, -100000, -99999, -32766,
+                           -10000,  -9999,       -1000,       -999,    -10,     -9,     -1,
+                           0,       1,           9,           10,      9999,    10000,  99999,
+                           100000,  1000000000,  INT_MAX - 1, INT_MAX};
+
+// Elements and pairs are formatted without printf; the text must be what
+// "%5d" and "%7d" give, down to the widest negative value.
+TEST_F(ArrayTest, NumbersAsPrintfWritesThem) {
+  for (int v : kEdgeValues) {
+    Capture entry, pair;
+    ArrayWriter fresh;
+    fresh.out = entry.stream;
+    emit_entry(fresh, v);
+    EXPECT_EQ(entry.text(), printed("    %5d", v)) << v;
+    fresh.out = pair.stream;
+    emit_transition_pair(fresh, v, -(v / 3));
+    EXPECT_EQ(pair.text(), printed("%7d, %5d,", v, -(v / 3))) << v;
+  }
+}
+
 TEST_F(ArrayTest, HeaderTexts) {
   struct Case {
     std::string written, expected;
@@ -217,6 +244,29 @@ TEST_F(ArrayTest, FullTableRowsWiderThanALine) {
             "        5,    1,    2,    3,    4,    5,    6,    7,    8,    9,\n"
             "       10,   11\n\n"
             "    } ;\n\n");
+}
+
+// A row far longer than the writer's own buffer, of the widest numbers,
+// comes out whole and in order, like any array written through printf.
+TEST_F(ArrayTest, FullTableRowOfWideNumbers) {
+  const int width = 3001, state = 7;
+  std::vector<int> row(width);
+  for (int k = 1; k < width; ++k) row[k] = kEdgeValues[k % (sizeof kEdgeValues / sizeof(int))];
+  begin_full_table(arrays, width);
+  Capture out;
+  arrays.out = out.stream;
+  emit_full_table_row(arrays, row.data(), state, width, 1);
+  end_table(arrays);
+
+  std::string expected = ",\n\n    " + printed("%5d", 1);
+  for (int k = 1; k < width; ++k) {
+    int v = row[k] != 0 ? row[k] : -state;
+    expected += (k % 10 == 0 ? ",\n" : ",") + std::string(k % 10 == 0 ? "    " : "");
+    if (k % 100 == 0) expected.insert(expected.size() - 4, "\n");
+    expected += printed("%5d", v);
+  }
+  expected += "\n\n    } ;\n\n";
+  EXPECT_EQ(out.text(), expected);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Unit tests of the reader's symbol tables: the hash, the chains of one
-// bucket, name definitions, the class cache, start-condition declaration with
-// its define lines and growth, and the located diagnostics.
+// bucket, the growing index, name definitions, the class cache,
+// start-condition declaration with its define lines and growth, and the
+// located diagnostics.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "capture.h"
+#include "driver/misc.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
 #include "reader/reader.h"
@@ -112,6 +114,46 @@ TEST(SymbolChain, KeysSharingABucket) {
     free(e);
     e = older;
   }
+}
+
+// The reader's tables grow with their keys. Many keys of one shape (the
+// numbered names a generated specification defines), through several
+// doublings of the buckets: every key keeps its value, an equal key is
+// refused at any size, and misses near the keys stay misses.
+TEST(SymbolIndexTest, GrowsAndKeepsEveryKey) {
+  SymbolIndex index;
+  EXPECT_EQ(index_find(index, "n1"), &empty_symbol_entry);  // before the first add
+  const int keys = 20000;
+  for (int i = 1; i <= keys; ++i) {
+    std::string key = "n" + std::to_string(i);
+    ASSERT_EQ(index_add(index, copy_string(key.c_str()), nullptr, i), 0) << key;
+    if (i % 997 == 0) {  // an equal key, refused while the index grows
+      char* again = copy_string(key.c_str());
+      EXPECT_EQ(index_add(index, again, nullptr, -i), -1) << key;
+      free(again);
+    }
+  }
+  EXPECT_EQ(index.entry_count, keys);
+  EXPECT_GE(index.bucket_count, keys / 2);
+  EXPECT_EQ(index.bucket_count & (index.bucket_count - 1), 0);
+  for (int i = 1; i <= keys; ++i) {
+    std::string key = "n" + std::to_string(i);
+    const SymbolEntry* e = index_find(index, key.c_str());
+    ASSERT_NE(e, &empty_symbol_entry) << key;
+    EXPECT_EQ(e->key, key);
+    EXPECT_EQ(e->number_value, i);
+  }
+  for (const char* miss : {"n0", "n", "", "n20001", "n1 ", "N1", "n01"})
+    EXPECT_EQ(index_find(index, miss), &empty_symbol_entry) << miss;
+
+  for (int b = 0; b < index.bucket_count; ++b)
+    for (SymbolEntry* e = index.buckets[b]; e != nullptr;) {
+      SymbolEntry* older = e->older;
+      free(e->key);
+      free(e);
+      e = older;
+    }
+  free(index.buckets);
 }
 
 // ------------------------------------------------------------ wrappers

@@ -23,24 +23,61 @@ constexpr int LINES_PER_GROUP = 10;
 constexpr int PAIR_COLUMNS = 15;
 constexpr int PAIR_LINE_LIMIT = 75;
 
-// Writes `value` right-aligned in at least `width` columns, as "%*d" would:
-// full tables run to millions of elements, and formatting them through
-// fprintf took most of the run.
-void write_padded(FILE* out, int value, int width) {
-  char text[24];
-  char* end = text + sizeof text;
-  char* p = end;
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--p = '-';
-  while (end - p < width) *--p = ' ';
-  fwrite(p, 1, static_cast<size_t>(end - p), out);
-}
+// note [Element text]
+// Full tables run to millions of elements, and writing each one through
+// stdio (a separator, the padded number, line breaks: several calls per
+// element) took about half of the run. Each call of the writer therefore
+// builds its text in an ElementText, which formats integers itself, as "%*d"
+// would, and hands the text to the stream in one fwrite when the call ends
+// (or when the buffer is nearly full, so a row of any width fits).
+class ElementText {
+ public:
+  explicit ElementText(FILE* out) : out_(out) {}
+  ElementText(const ElementText&) = delete;
+  ElementText& operator=(const ElementText&) = delete;
+  ~ElementText() { flush(); }
 
-}  // namespace
+  void put(char c) {
+    make_room();
+    text_[used_++] = c;
+  }
+  void put(const char* text) {
+    for (const char* p = text; *p; ++p) put(*p);
+  }
+  // `value` right-aligned in at least `width` columns.
+  void put_padded(int value, int width) {
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = '-';
+    for (long pad = width - (end - p); pad > 0; --pad) put(' ');
+    make_room();
+    while (p < end) text_[used_++] = *p++;
+  }
+
+ private:
+  // The longest text stored at once is a number's digits and sign.
+  static constexpr size_t CAPACITY = 8192;
+  static constexpr size_t LARGEST_PUT = 16;
+
+  void make_room() {
+    if (used_ + LARGEST_PUT > CAPACITY) flush();
+  }
+  void flush() {
+    if (used_ > 0) fwrite(text_, 1, used_, out_);
+    used_ = 0;
+  }
+
+  FILE* out_;
+  size_t used_ = 0;
+  char text_[CAPACITY];
+};
 
 // note [Array layout]
 //
@@ -52,43 +89,57 @@ void write_padded(FILE* out, int value, int width) {
 // with its own comma; its line count is not reset at a line break, so a blank
 // line follows every tenth line since the last end_table.
 
-void flush_entries_line(ArrayWriter& arrays) {
-  fputc('\n', arrays.out);
+void end_line(ArrayWriter& arrays, ElementText& text) {
+  text.put('\n');
   if (++arrays.lines_in_group >= LINES_PER_GROUP) {
-    fputc('\n', arrays.out);
+    text.put('\n');
     arrays.lines_in_group = 0;
   }
   arrays.entries_on_line = 0;
 }
 
+void put_entry(ArrayWriter& arrays, ElementText& text, int value) {
+  if (arrays.entries_on_line >= ENTRIES_PER_LINE) {
+    text.put(',');
+    end_line(arrays, text);
+  }
+  text.put(arrays.entries_on_line == 0 ? "    " : ",");
+  ++arrays.entries_on_line;
+  text.put_padded(value, 5);
+}
+
+}  // namespace
+
+void flush_entries_line(ArrayWriter& arrays) {
+  ElementText text(arrays.out);
+  end_line(arrays, text);
+}
+
 // See note [Array layout].
 void emit_entry(ArrayWriter& arrays, int value) {
-  if (arrays.entries_on_line >= ENTRIES_PER_LINE) {
-    fputc(',', arrays.out);
-    flush_entries_line(arrays);
-  }
-  fputs(arrays.entries_on_line == 0 ? "    " : ",", arrays.out);
-  ++arrays.entries_on_line;
-  write_padded(arrays.out, value, 5);
+  ElementText text(arrays.out);
+  put_entry(arrays, text, value);
 }
 
 void end_table(ArrayWriter& arrays) {
-  if (arrays.entries_on_line > 0) flush_entries_line(arrays);
-  fputs("    } ;\n\n", arrays.out);
+  ElementText text(arrays.out);
+  if (arrays.entries_on_line > 0) end_line(arrays, text);
+  text.put("    } ;\n\n");
   arrays.lines_in_group = 0;
   arrays.entries_on_line = 0;
 }
 
 // See note [Array layout].
 void emit_transition_pair(ArrayWriter& arrays, int verify, int next) {
-  write_padded(arrays.out, verify, 7);
-  fputs(", ", arrays.out);
-  write_padded(arrays.out, next, 5);
-  fputc(',', arrays.out);
+  ElementText text(arrays.out);
+  text.put_padded(verify, 7);
+  text.put(", ");
+  text.put_padded(next, 5);
+  text.put(',');
   arrays.entries_on_line += PAIR_COLUMNS;
   if (arrays.entries_on_line < PAIR_LINE_LIMIT) return;
-  fputc('\n', arrays.out);
-  if (++arrays.lines_in_group % LINES_PER_GROUP == 0) fputc('\n', arrays.out);
+  text.put('\n');
+  if (++arrays.lines_in_group % LINES_PER_GROUP == 0) text.put('\n');
   arrays.entries_on_line = 0;
 }
 
@@ -110,7 +161,8 @@ static void end_full_table_row(ArrayWriter& arrays) {
 // Writes the header and the all-zero row of state 0; see note [Full transition table].
 void begin_full_table(ArrayWriter& arrays, int width) {
   fprintf(arrays.out, FULL_TABLE_HEADER, width);
-  for (int k = 0; k < width; ++k) emit_entry(arrays, 0);
+  ElementText text(arrays.out);
+  for (int k = 0; k < width; ++k) put_entry(arrays, text, 0);
   end_full_table_row(arrays);
 }
 
@@ -118,7 +170,8 @@ void begin_full_table(ArrayWriter& arrays, int width) {
 // see note [Full transition table].
 void emit_full_table_row(ArrayWriter& arrays, const int* vector, int s, int width,
                          int end_buffer_state) {
-  emit_entry(arrays, s == end_buffer_state ? -s : end_buffer_state);
-  for (int k = 1; k < width; ++k) emit_entry(arrays, vector[k] != 0 ? vector[k] : -s);
+  ElementText text(arrays.out);
+  put_entry(arrays, text, s == end_buffer_state ? -s : end_buffer_state);
+  for (int k = 1; k < width; ++k) put_entry(arrays, text, vector[k] != 0 ? vector[k] : -s);
   end_full_table_row(arrays);
 }
