@@ -5,6 +5,9 @@
 #ifndef GORM_COMPRESS_COMPRESS_H
 #define GORM_COMPRESS_COMPRESS_H
 
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gormdefs.h"
@@ -67,6 +70,19 @@ struct TableStore {
   unsigned char template_symbols[CHAR_SET_MAX] = {};
   std::vector<int> significant_offsets;  // place_entry: offsets of a sparse row's entries
   int growths = 0;                       // enlargements of next/check and the template rows
+  // Free-slot bitmap of the sparse-row search (see note [First-fit search]):
+  // bit i % 64 of open_slots[i / 64] is clear once slot i is known taken, set
+  // while it may be free; words past the end are all set. Bit w % 64 of
+  // open_words[w / 64] is set while open_slots[w] is not 0.
+  std::vector<uint64_t> open_slots;
+  std::vector<uint64_t> open_words;
+  // What the sparse-row search learnt per row shape (the row's offsets after
+  // the first, two bytes each): no base from `from` up to `below` fits it.
+  struct ShapeFit {
+    size_t from = 0, below = 0;
+  };
+  std::unordered_map<std::string, ShapeFit> shape_fits;
+  std::string row_shape;  // the current row's key into shape_fits
 
   TableStore();  // the arrays at their initial capacities
   GORM_STORE_NOT_COPIED(TableStore);

@@ -42,6 +42,29 @@ TableStore::~TableStore() { release_tables(next_entries, check_entries, template
 // of them, a later one is placed at once. Slot 0 is never used by a row, and
 // a slot once taken is never freed, so first_free only moves forward.
 
+// note [First-fit search]
+//
+// The sparse-row search wants the lowest slot t from max(first_free, low) on
+// with every slot t + offset free. Walking the table slot by slot from
+// first_free costs the whole table per row when first_free is stuck below
+// the rows' lowest symbols (slots under a row's low symbol can only be filled
+// by rows with lower symbols), so the search reads a bitmap of free slots
+// instead: one word tests 64 candidate slots at once, each further offset
+// ANDs in the bitmap shifted by that offset, and a second bitmap of the words
+// that still have a free bit skips the full stretches 4096 slots at a time.
+// Slots are never freed, so a clear bit is always right; a set bit only says
+// "maybe free": every candidate is confirmed against check_entries, and a
+// slot found taken there has its bit cleared before the search goes on. The
+// true first fit has every bit set, so no candidate below it is confirmed
+// and none at it is skipped: the slot is the one the slot-by-slot walk finds.
+//
+// Rows of one shape (the same offsets) come back again and again, and the
+// free slots they cannot use stay between first_free and the table's end.
+// Since a slot taken stays taken, a base that did not fit a shape never fits
+// it later: shape_fits keeps, per shape, a range of bases known not to fit
+// (from the last search's start to its result), and a search of that shape
+// starting inside the range starts at its end instead.
+
 void grow_next_check(TableStore& tables) {
   int old_capacity = tables.next_check_capacity;
   grow_table(tables.next_check_capacity, NEXT_CHECK_GROWTH, tables.growths, tables.next_entries,
@@ -67,29 +90,104 @@ bool significant(int entry, int d) {
   return entry != SAME_AS_PROTOTYPE && (entry != 0 || d != JAM_MARK);
 }
 
-// Whether every significant entry (tables.significant_offsets: the offsets
-// from the row's lowest one) fits with that entry at slot t.
-bool row_fits(const TableStore& tables, int t) {
-  for (int offset : tables.significant_offsets)
-    if (tables.check_entries[t + offset] != 0) return false;
-  return true;
+constexpr uint64_t ALL_OPEN = ~uint64_t{0};
+
+// Word w of the free-slot bitmap; words past its end are all open.
+uint64_t open_word(const TableStore& tables, size_t w) {
+  return w < tables.open_slots.size() ? tables.open_slots[w] : ALL_OPEN;
 }
 
-// The slot for entry low of a sparse row; see note [Packed table]. Only the
-// significant entries are tried at each candidate slot: a sparse row has few
-// of them, and rows are tried at every free slot of a growing table.
+// The bits of slots p .. p + 63, slot p in bit 0.
+uint64_t open_bits_from(const TableStore& tables, size_t p) {
+  size_t w = p / 64, shift = p % 64;
+  if (shift == 0) return open_word(tables, w);
+  return open_word(tables, w) >> shift | open_word(tables, w + 1) << (64 - shift);
+}
+
+// Marks slot `slot` taken in the bitmap, extending it with open words.
+void close_slot(TableStore& tables, size_t slot) {
+  size_t w = slot / 64;
+  if (w >= tables.open_slots.size()) {
+    size_t old_words = tables.open_slots.size();
+    tables.open_slots.resize(w + 1, ALL_OPEN);
+    tables.open_words.resize(w / 64 + 1, 0);
+    for (size_t i = old_words; i <= w; ++i) tables.open_words[i / 64] |= uint64_t{1} << (i % 64);
+  }
+  uint64_t& word = tables.open_slots[w];
+  word &= ~(uint64_t{1} << (slot % 64));
+  if (word == 0) tables.open_words[w / 64] &= ~(uint64_t{1} << (w % 64));
+}
+
+// The first word from w on with an open bit.
+size_t next_open_word(const TableStore& tables, size_t w) {
+  size_t words = tables.open_slots.size();
+  for (size_t s = w / 64; s < tables.open_words.size(); ++s) {
+    uint64_t m = tables.open_words[s];
+    if (s == w / 64) m &= ALL_OPEN << (w % 64);
+    if (m == 0) continue;
+    size_t found = s * 64 + static_cast<size_t>(__builtin_ctzll(m));
+    if (found < words) return found;
+    break;
+  }
+  return w > words ? w : words;
+}
+
+// The lowest slot from `from` on where the bitmap shows every offset of the
+// row open; see note [First-fit search].
+size_t open_candidate(const TableStore& tables, size_t from) {
+  const std::vector<int>& offsets = tables.significant_offsets;
+  size_t w = from / 64;
+  uint64_t mask = ALL_OPEN << (from % 64);
+  for (;; ++w, mask = ALL_OPEN) {
+    uint64_t m = open_word(tables, w) & mask;
+    if (m == 0) {
+      w = next_open_word(tables, w + 1) - 1;
+      continue;
+    }
+    for (size_t k = 1; k < offsets.size() && m != 0; ++k)
+      m &= open_bits_from(tables, w * 64 + static_cast<size_t>(offsets[k]));
+    if (m != 0) return w * 64 + static_cast<size_t>(__builtin_ctzll(m));
+  }
+}
+
+// The first offset of the row whose slot is taken with the row at t, or -1.
+int taken_offset(const TableStore& tables, size_t t) {
+  const std::vector<int>& offsets = tables.significant_offsets;
+  for (size_t k = 0; k < offsets.size(); ++k) {
+    size_t slot = t + static_cast<size_t>(offsets[k]);
+    if (slot < static_cast<size_t>(tables.next_check_capacity) && tables.check_entries[slot] != 0)
+      return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// The slot for entry low of a sparse row: the first t from max(first_free,
+// low) on where every significant entry finds a free slot. See notes
+// [Packed table] and [First-fit search].
 int find_sparse_slot(TableStore& tables, const int* vector, int low, int high, int d) {
   tables.significant_offsets.clear();
   for (int i = low; i <= high; ++i)
     if (significant(vector[i], d)) tables.significant_offsets.push_back(i - low);
-  int t = tables.first_free;
-  while (t < low) t = skip_used_slots(tables, t + 1);
-  ensure_slot(tables, t + high - low + 1);
-  while (!row_fits(tables, t)) {
-    t = skip_used_slots(tables, t + 1);
-    ensure_slot(tables, t + high - low + 1);
+  size_t t = static_cast<size_t>(tables.first_free > low ? tables.first_free : low);
+  tables.row_shape.clear();
+  for (size_t k = 1; k < tables.significant_offsets.size(); ++k) {
+    unsigned offset = static_cast<unsigned>(tables.significant_offsets[k]);
+    tables.row_shape += static_cast<char>(offset & 0xff);
+    tables.row_shape += static_cast<char>(offset >> 8 & 0xff);
   }
-  return t;
+  TableStore::ShapeFit& fit = tables.shape_fits[tables.row_shape];
+  size_t from = t;
+  if (fit.from <= t && t < fit.below) from = fit.from, t = fit.below;
+  for (;;) {
+    t = open_candidate(tables, t);
+    int k = taken_offset(tables, t);
+    if (k < 0) break;
+    close_slot(tables, t + static_cast<size_t>(tables.significant_offsets[k]));
+  }
+  fit.from = from;
+  fit.below = t;
+  ensure_slot(tables, static_cast<int>(t) + high - low + 1);
+  return static_cast<int>(t);
 }
 
 }  // namespace
@@ -122,6 +220,7 @@ void place_entry(TableStore& tables, DfaStore& dfa, const int* vector, int w, in
     if (!significant(vector[i], d)) continue;
     tables.next_entries[base + i] = vector[i];
     tables.check_entries[base + i] = s;
+    close_slot(tables, static_cast<size_t>(base + i));
   }
   if (tables.first_free == t) tables.first_free = skip_used_slots(tables, t + 1);
   if (last > tables.table_end) tables.table_end = last;
@@ -153,6 +252,7 @@ void place_single_transition(TableStore& tables, DfaStore& dfa, int s, int sym, 
   dfa.row_default[s] = d;
   tables.check_entries[free_slot] = s;
   tables.next_entries[free_slot] = target;
+  close_slot(tables, static_cast<size_t>(free_slot));
   if (free_slot > tables.table_end) tables.table_end = free_slot;
   ++free_slot;
   ensure_slot(tables, free_slot);
@@ -297,6 +397,9 @@ void init_table_store(TableStore& tables, int symbol_count, bool meta_classes) {
   tables.first_free = 1;
   tables.template_count = 0;
   tables.single_top = 0;
+  tables.open_slots.clear();
+  tables.open_words.clear();
+  tables.shape_fits.clear();
   if (!meta_classes) return;
   for (int i = 1; i <= symbol_count; ++i) {
     tables.meta_prev[i] = i - 1;

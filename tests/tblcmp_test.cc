@@ -7,6 +7,7 @@
 // reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -245,6 +246,62 @@ TEST_F(TblcmpTest, SparseRowSearchesHolesAndRestartsAfterAConflict) {
   EXPECT_EQ(used_slots(), "4:4>1 6:99>0 7:4>2 9:99>0 11:4>3");
   EXPECT_EQ(tables->first_free, 1);  // the search started there; slot 1 is still free
   EXPECT_EQ(tables->table_end, 11);
+}
+
+// The lowest base the plain slot-by-slot first-fit finds for a sparse row
+// with its entries on `symbols` (ascending): from max(first_free, lowest
+// symbol) on, every entry on a free slot (slots past the capacity are free).
+int plain_first_fit_base(const TableStore& tables, const std::vector<int>& symbols) {
+  auto free_slot = [&](int slot) {
+    return slot >= tables.next_check_capacity || tables.check_entries[slot] == 0;
+  };
+  int low = symbols.front();
+  for (int t = std::max(tables.first_free, low);; ++t) {
+    bool fits = true;
+    for (int sym : symbols) fits = fits && free_slot(t + sym - low);
+    if (fits) return t - low;
+  }
+}
+
+// Random sparse rows over 256 symbols, from a small pool of shapes so that
+// shapes come back (with other lowest symbols too), mixed with slots taken
+// behind the search's back and single entries that move first_free: every
+// row lands where the plain first-fit puts it, across table growth.
+TEST_F(TblcmpTest, SparseRowsLandOnThePlainFirstFit) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SetUp();
+    use_symbols(256);
+    std::mt19937 random(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<std::vector<int>> shapes;  // offsets from the lowest entry, 0 first
+    for (int k = 0; k < 6; ++k) {
+      std::set<int> offsets = {0};
+      int entries = pick(2, seed % 2 ? 4 : 12), spread = pick(entries, 120);
+      while (static_cast<int>(offsets.size()) < entries) offsets.insert(pick(1, spread));
+      shapes.emplace_back(offsets.begin(), offsets.end());
+    }
+    for (int step = 0; step < 1500; ++step) {
+      int s = 1 + step % 200, what = pick(0, 9);
+      if (what == 0) {
+        mark_used({pick(1, std::min(tables->table_end + 300, tables->next_check_capacity - 1))});
+        continue;
+      }
+      if (what == 1) {
+        place_single_transition(*tables, *dfa, s, pick(1, 256), 7, JAM_MARK);
+        continue;
+      }
+      const std::vector<int>& shape = shapes[pick(0, static_cast<int>(shapes.size()) - 1)];
+      int low = pick(1, 256 - shape.back());
+      std::vector<int> symbols;
+      Vector v(257, 0);
+      for (int offset : shape) symbols.push_back(low + offset), v[low + offset] = 3;
+      int expected = plain_first_fit_base(*tables, symbols);
+      place_entry(*tables, *dfa, v.data(), 256, s, JAM_MARK, static_cast<int>(symbols.size()));
+      ASSERT_EQ(dfa->row_base[s], expected) << "seed " << seed << " step " << step;
+      for (int sym : symbols) ASSERT_EQ(tables->check_entries[expected + sym], s);
+    }
+    EXPECT_GT(tables->next_check_capacity, INITIAL_NEXT_CHECK_CAPACITY) << "seed " << seed;
+  }
 }
 
 // One entry more (4 of 20) makes the row dense: appended after table_end
