@@ -2,6 +2,10 @@
 // the scanner name; the copier's positions and the name are the SkeletonCopier.
 // Interface: copy_action_section, copy_code_skeleton_section,
 // copy_header_skeleton_section, emit_line_directive, set_scanner_name.
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "driver/report.h"
@@ -52,12 +56,27 @@ int next_continuation_state(int state, int c) {
   report_fatal("@ found in skeleton before %%name \n");
 }
 
-// The rest of a section-ending line, written as a comment; the newline is
-// consumed. The comment keeps a backslash continuation alive.
-void write_section_end_comment(FILE* input, FILE* output, int state) {
+// One line of a source at a time, its newline included (none at the end of
+// a source that lacks it). The buffer is the reader's and freed with it, also
+// when a failure ends the run while a line is held.
+struct LineReader {
+  char* text = nullptr;
+  size_t capacity = 0;
+  LineReader() = default;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader() { free(text); }
+  // The length of the line read, or -1 at the end of the input.
+  ssize_t read(FILE* input) { return getline(&text, &capacity, input); }
+};
+
+// A section-ending line (text[0 .. length - 1], "%" first) written as a
+// comment without its "%" and its newline. The comment keeps a backslash
+// continuation alive.
+void write_section_end_comment(FILE* output, const char* text, size_t length, int state) {
+  if (length > 0 && text[length - 1] == '\n') --length;
   fputs("/* ", output);
-  int c;
-  while ((c = getc(input)) != EOF && c != '\n') fputc(c, output);
+  fwrite(text + 1, 1, length - 1, output);
   fprintf(output, " */ %s\n", state == CONTINUED_LINE ? "\\" : "");
 }
 
@@ -71,33 +90,39 @@ void write_section_end_comment(FILE* input, FILE* output, int state) {
 // section end was continued with a backslash: the comment then carries the
 // continuation on, and the next section starts without a directive, which
 // cannot stand inside a continued line. A source without a line counter or
-// file name (the action file) gets no directives.
+// file name (the action file) gets no directives. The source is read a line
+// at a time and written in runs of the line between the "@"s: the skeletons
+// are copied into every scanner, so a character at a time through stdio
+// would be most of the cost of generating a small one.
 void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line, FILE* input,
                            FILE* output, int* line, const char* name, int substitute, int* state) {
   if (command_line.opt_line_directives && line != nullptr && name != nullptr &&
       *state != CONTINUED_LINE)
     write_line_directive(output, *line, name);
   if (input == nullptr) return;
-  int column = 0;
-  int c;
-  while ((c = getc(input)) != EOF) {
-    ++column;
-    *state = next_continuation_state(*state, c);
-    if (c == '@' && substitute) {
+  LineReader reader;
+  ssize_t read_length;
+  while ((read_length = reader.read(input)) > 0) {
+    const char* text = reader.text;
+    size_t length = static_cast<size_t>(read_length);
+    if (text[0] == '%') {
+      *state = next_continuation_state(*state, '%');
+      write_section_end_comment(output, text, length, *state);
+      if (line != nullptr) ++*line;
+      return;
+    }
+    size_t written = 0;  // text[0 .. written - 1] is out
+    for (size_t i = 0; i < length; ++i) {
+      *state = next_continuation_state(*state, text[i]);
+      if (text[i] != '@' || !substitute) continue;
+      fwrite(text + written, 1, i - written, output);
+      written = i + 1;
       if (copier.scanner_name_set_count == 0)
         report_early_substitution(copier.message_stream, output, line, name);
       fputs(copier.scanner_name, output);
-    } else if (c == '\n') {
-      fputc(c, output);
-      column = 0;
-      if (line != nullptr) ++*line;
-    } else if (c == '%' && column == 1) {
-      write_section_end_comment(input, output, *state);
-      if (line != nullptr) ++*line;
-      return;
-    } else {
-      fputc(c, output);
     }
+    fwrite(text + written, 1, length - written, output);
+    if (line != nullptr && text[length - 1] == '\n') ++*line;
   }
 }
 
