@@ -645,6 +645,7 @@ bool Construction::wants_nul_table() const {
 // full table's element type.
 void Construction::note_new_state(int d, int n, int nacc) {
   dfa.set_words += n;
+  note_dfa_states(dfa.progress, dfa.dfa_count);
   if (table_kind == FULL_TABLE && dfa.dfa_count > FULL_TABLE_STATE_LIMIT)
     report_error_int("too many DFA states for a full table (> %d); use -C or -CF",
                      FULL_TABLE_STATE_LIMIT);

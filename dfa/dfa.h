@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "driver/progress.h"
 #include "driver/report.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
@@ -89,6 +90,8 @@ struct DfaStore {
   // one ends with a user error.
   int dfa_state_limit = 0;
   int dfa_set_word_limit = 0;
+  // Where the construction tells how far it has come (-v), else nullptr.
+  Progress* progress = nullptr;
   StateIndex index;  // finds a state by its set (see note [State index] in dfa/dfa.cc)
   // The epsilon closure's stack: entries 1 .. top, closure_stack_capacity entries.
   int* closure_stack = nullptr;

@@ -324,6 +324,10 @@ void generate(Run& run, const std::vector<std::string>& words) {
   run.start_time_text = time_text();
   run.words = words;
   parse_command_line_into(run.command_line, run.words, run.diag);
+  if (run.command_line.opt_statistics) {
+    start_progress(run.progress, run.diag.stream, run.diag.program_name);
+    run.dfa.progress = &run.progress;
+  }
   locate_skeletons(run.command_line);
   run.stage = Run::OPENING_FILES;
   open_files(run);

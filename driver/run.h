@@ -12,6 +12,7 @@
 #include "dfa/dfa.h"
 #include "driver/options.h"
 #include "driver/outputs.h"
+#include "driver/progress.h"
 #include "driver/report.h"
 #include "machines/machines.h"
 #include "reader/reader.h"
@@ -30,6 +31,7 @@ struct Run {
   TableStore tables;
   Writer writer;
   std::string start_time_text;  // local time when the run started, for -v
+  Progress progress;            // -v: the DFA construction's progress lines
 
   // How far the run has come. A run that ends early does what the stages it
   // reached call for (see note [Early ends] in driver/run.cc).

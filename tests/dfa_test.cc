@@ -507,6 +507,32 @@ TEST_F(DfaBuild, TraceDumpNumbersStatesAndSharesGroupMoves) {
   EXPECT_EQ(0, dfa().accept[5].number);
 }
 
+// The construction tells its progress as it makes states: a clock that moves
+// a second at every reading gets a line for every state it made through a
+// closure (the end-of-buffer state is made without one).
+double second_a_reading() {
+  static double now = 0;
+  return now += 1.0;
+}
+
+TEST_F(DfaBuild, TellsItsProgressAsItMakesStates) {
+  begin_rules();
+  rule(1, [&] { return seq("ab"); });
+  Capture lines;
+  Progress progress;
+  progress.clock = second_a_reading;
+  progress.check_interval = 1;
+  start_progress(progress, lines.stream, "gorm");
+  dfa().progress = &progress;
+  build();
+
+  EXPECT_EQ(5, dfa().dfa_count);
+  EXPECT_EQ(
+      "gorm: 1 DFA states made\ngorm: 2 DFA states made\n"
+      "gorm: 4 DFA states made\ngorm: 5 DFA states made\n",
+      lines.text());
+}
+
 TEST_F(DfaBuild, FullTableRowsAndBacktrackingReport) {
   options().opt_full_table = 1;
   options().opt_backtrack_report = 1;
