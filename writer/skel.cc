@@ -48,6 +48,17 @@ int next_continuation_state(int state, int c) {
   return 0;
 }
 
+// The continuation state after a line that does not begin with "%" (text[0
+// .. length - 1], its newline last if it has one). Inside such a line only
+// its last two characters decide: no state before the line survives its
+// first character, since the line starts after a newline or a section end.
+int continuation_after_line(const char* text, size_t length) {
+  char last = text[length - 1];
+  if (last == '\\') return AFTER_BACKSLASH;
+  if (last == '\n' && length >= 2 && text[length - 2] == '\\') return CONTINUED_LINE;
+  return 0;
+}
+
 [[noreturn]] void report_early_substitution(FILE* message_stream, FILE* output, const int* line,
                                             const char* name) {
   fputs("@Undefined_name@", output);
@@ -111,10 +122,12 @@ void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_li
       if (line != nullptr) ++*line;
       return;
     }
+    *state = continuation_after_line(text, length);
     size_t written = 0;  // text[0 .. written - 1] is out
-    for (size_t i = 0; i < length; ++i) {
-      *state = next_continuation_state(*state, text[i]);
-      if (text[i] != '@' || !substitute) continue;
+    const char* at;
+    while (substitute &&
+           (at = static_cast<const char*>(memchr(text + written, '@', length - written)))) {
+      size_t i = static_cast<size_t>(at - text);
       fwrite(text + written, 1, i - written, output);
       written = i + 1;
       if (copier.scanner_name_set_count == 0)
