@@ -5,7 +5,11 @@
 #                $2) plus identifier, number, blank and other-character rules
 #   states       (a|b)*a(a|b){11} and single letters: a DFA that has to
 #                remember the last twelve characters (some 4000 states)
-# The C tokenizer of the throughput benchmark (bench/ctok) is the third case.
+#   states-K     the same with {K} for K = 9, 12, 15, 18: 2^(K+1) and a few
+#                DFA states, from about 1,000 to about 500,000
+# and, for gorm only:
+#   defs-200000  200,000 name definitions, two of them used by the rules
+# The C tokenizer of the throughput benchmark (bench/ctok) is another case.
 set -euo pipefail
 out=${1:?usage: make-specs.sh DIR [N...]}
 shift
@@ -86,14 +90,17 @@ for n in "${sizes[@]}"; do
   } > "$out/keywords-$n.rl"
 done
 
-cat > "$out/states.l" <<'SPEC'
+# states_spec NAME K: (a|b)*a(a|b){K} beside single letters.
+states_spec() {
+  local name=$1 k=$2
+cat > "$out/$name.l" <<SPEC
 %%
-(a|b)*a(a|b){11}   { return 1; }
+(a|b)*a(a|b){$k}   { return 1; }
 [ab]               { return 2; }
 \n                 ;
 %%
 SPEC
-cat > "$out/states.re" <<'SPEC'
+cat > "$out/$name.re" <<SPEC
 int lex(const unsigned char **cursor, const unsigned char *YYLIMIT) {
   const unsigned char *YYCURSOR = *cursor, *YYMARKER;
   int token;
@@ -102,8 +109,8 @@ int lex(const unsigned char **cursor, const unsigned char *YYLIMIT) {
     re2c:define:YYCTYPE = "unsigned char";
     re2c:yyfill:enable = 0;
     re2c:eof = 0;
-    $ { token = 0; break; }
-    ("a" | "b")* "a" ("a" | "b"){11} { token = 1; break; }
+    \$ { token = 0; break; }
+    ("a" | "b")* "a" ("a" | "b"){$k} { token = 1; break; }
     [ab] { token = 2; break; }
     "\n" { continue; }
     * { token = 3; break; }
@@ -114,12 +121,12 @@ int lex(const unsigned char **cursor, const unsigned char *YYLIMIT) {
   return token;
 }
 SPEC
-cat > "$out/states.rl" <<'SPEC'
+cat > "$out/$name.rl" <<SPEC
 %%{
   machine states;
   alphtype unsigned char;
   main := |*
-    ('a' | 'b')* 'a' ('a' | 'b'){11} => { token = 1; fbreak; };
+    ('a' | 'b')* 'a' ('a' | 'b'){$k} => { token = 1; fbreak; };
     [ab] => { token = 2; fbreak; };
     '\n';
     any => { token = 3; fbreak; };
@@ -139,3 +146,17 @@ int lex(const unsigned char **cursor, const unsigned char *pe, int *state) {
   return token;
 }
 SPEC
+}
+states_spec states 11
+for k in 9 12 15 18; do states_spec "states-$k" "$k"; done
+
+# 200,000 definitions of distinct words; the rules use the first and the
+# last, so the reader looks every one of them up among the others.
+awk 'BEGIN {
+  n = 200000
+  for (i = 1; i <= n; ++i) printf "d%d\tw%dx\n", i, i
+  print "%%"
+  printf "{d1}|{d%d}\t{ return 1; }\n", n
+  print ".|\\n\t;"
+  print "%%"
+}' > "$out/defs-200000.l"
