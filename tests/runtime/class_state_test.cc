@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "e2e/harness.h"
 #include "runtime/groups.h"
 
 namespace {
@@ -169,6 +170,25 @@ x/y+z	log += "<x>";
   check_class_group(rules, {"", "-I", "-f", "-F"},
                     {with_mode("between calls", texts, logs, "calls"),
                      with_mode("a token of the other in an action", texts, logs, "nested")});
+}
+
+// Each way of making the scanner a class leaves the work variables out of
+// the file; the same rules in C have them there.
+TEST(ClassState, WorkVariablesAreNotDeclaredInTheFile) {
+  const std::string rules =
+      "%%\nab+/c*d  ;\nabcd  REJECT;\nab  ;\n\"#\"  yymore();\n.|\\n  ;\n%%\n";
+  const char* const declarations[] = {
+      "static yy_state_type yy_state_buf[", "static int yy_lp;",
+      "static int yy_full_lp;",             "static int yy_more_flag = 0;",
+      "static yy_state_type yy_last_accepting_state;"};
+  for (const char* line : {"", "%define CLASS\n", "%option c++\n", "%option yyclass=\"Words\"\n"}) {
+    gorm_test::GormRun run = gorm_test::run_spec(line + rules);
+    ASSERT_EQ(run.status, 0) << line << run.err;
+    const std::string& code = run.files.at("lex.yy.c");
+    for (const char* declaration : declarations)
+      EXPECT_EQ(code.find(declaration) == std::string::npos, *line != '\0')
+          << "[" << line << "] " << declaration;
+  }
 }
 
 }  // namespace
