@@ -1065,7 +1065,7 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 	if ( yy_b && ! yy_state_stack_room( yy_b->yy_buf_size ) )
 		{ /* no room for the buffer's states: scan no buffer (the buffer
 		     stays the caller's, or is lost with the memory) */
-		YY_FATAL_ERROR( "out of dynamic memory in yy_load_buffer_state()" );
+		YY_FATAL_ERROR( "out of memory expanding REJECT state stack" );
 		yy_current_buffer = yy_b = (YY_@_BUFFER_STATE) 0;
 		}
 #endif
