@@ -5,7 +5,9 @@
    scanner's name (%name, "lex" by default). The words:
 
    CLASS              when defined (its value does not matter), the scanner
-                      is a C++ class; compiling it as C is an error
+                      is a C++ class; compiling it as C is an error. Each
+                      object keeps the whole state of its scan, so objects
+                      scan at the same time in different threads
    CLASS_NAME         the class name (default: the scanner name)
    INHERIT            the base-class clause after the class name, with its
                       colon, such as ": public TokenSource" (default: none)
