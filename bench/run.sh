@@ -217,12 +217,15 @@ generate_command() {
 # minutes and gigabytes on them.
 compile_limit=$((10 * 1000 * 1000))
 
-# best_of_three RESULT COMMAND...: the least wall time of three runs of the
-# command, run alone, to RESULT ("failed" when a run fails).
+# best_of_three RESULT OUTPUT COMMAND...: the least wall time of three runs
+# of the command, run alone, to RESULT ("failed" when a run fails). OUTPUT,
+# the file the command writes, is removed before each run, so that no run
+# pays for replacing the file of the one before.
 best_of_three() {
-  local result=$1 i t0 t1 best=""
-  shift
+  local result=$1 output=$2 i t0 t1 best=""
+  shift 2
   for ((i = 0; i < 3; ++i)); do
+    rm -f "$output"
     t0=$EPOCHREALTIME
     "$@" > /dev/null 2>&1 || { echo failed > "$result"; return 0; }
     t1=$EPOCHREALTIME
@@ -279,14 +282,14 @@ generation() {
       case $tool in gorm-*) ;; *) continue ;; esac
       [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ] || continue
       # shellcheck disable=SC2046
-      best_of_three "$out.best" $(generate_command "$specs/$case" "$tool" "$out")
+      best_of_three "$out.best" "$out" $(generate_command "$specs/$case" "$tool" "$out")
     done
   done
 
   echo
   echo "Generation: wall time and peak memory of the generator, size of its output, g++ -O2 -c time"
   echo "(at most $limit s each; $parallel jobs at a time; outputs over $((compile_limit / 1000000)) MB not compiled)"
-  echo "us/state: gorm's best of three runs alone, per DFA state of its -v statistics"
+  echo "us/state: gorm's best of three runs alone, per DFA state of its -v statistics (from 1000 states)"
   echo
   printf '%-15s %-9s %9s %10s %10s %10s %10s %10s %9s\n' case generator "gen s" "peak KiB" "out KB" \
     "g++ s" "total s" "states" "us/state"
@@ -303,7 +306,7 @@ generation() {
       fi
       if [ -f "$out.best" ] && [ "$(cat "$out.best")" != failed ]; then
         states=$(dfa_states_of "$out.gen.log")
-        [ "$states" != - ] &&
+        [ "$states" != - ] && [ "$states" -ge 1000 ] &&
           per_state=$(awk -v t="$(cat "$out.best")" -v n="$states" 'BEGIN { printf "%.2f", t * 1e6 / n }')
       fi
       printf '%-15s %-9s %9s %10s %10s %10s %10s %10s %9s\n' "$case" "$tool" "$g" \
