@@ -5,8 +5,10 @@
 #      re2c, and Ragel's table (-T0) and flat table (-F1) styles, all
 #      compiled by gcc -O2. Their token counts must agree, or the run fails.
 #   2. generation: wall time and peak memory of each generator on large
-#      specifications (bench/make-specs.sh and the C tokenizer), and the time
-#      g++ -O2 -c takes to compile what it wrote.
+#      specifications (bench/make-specs.sh, the C tokenizer and, where the
+#      shared test data is there, a specification of 142,486 DFA states),
+#      the time g++ -O2 -c takes to compile what it wrote, gorm's time per
+#      DFA state, and where gorm stands against its generation goals.
 # Builds gorm (Release) and installs re2c and Ragel from Debian when they are
 # missing; counts instructions with valgrind when it is installed. Not a test:
 # the figures depend on the machine. See bench/README.md.
@@ -212,29 +214,78 @@ throughput() {
 
 # ------------------------------------------------------------- generation
 
-generators=(gorm-Cem gorm-Cfe gorm-CFe re2c ragel-T0 ragel-F1)
+# The specification of 142,486 DFA states, from the test data beside the
+# repository; a plain clone does without it.
+dfa142k="$root/../shared/testdata/generation/dfa-142k.l"
 
-# The command that writes case $1's scanner with generator $2 into $3.
+# The generators of case $1: gorm in the modes that the case's goals name,
+# and the peers where make-specs.sh writes them the same rules.
+generators_of() {
+  case $1 in
+    states-*) echo gorm-Cem gorm-C gorm-F re2c ragel-T0 ragel-F1 ;;
+    dfa-142k) echo gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-F ;;
+    defs-*) echo gorm-Cem ;;
+    *) echo gorm-Cem gorm-Cfe gorm-CFe re2c ragel-T0 ragel-F1 ;;
+  esac
+}
+
+# The command that writes case $1's scanner with generator $2 into $3 (gorm
+# with -v, for its count of DFA states).
 generate_command() {
   local spec=$1 tool=$2 out=$3
   case $tool in
-    gorm-*) echo "$gorm -${tool#gorm-} ${skeleton[*]} -o$out $spec.l" ;;
+    gorm-*) echo "$gorm -v -${tool#gorm-} ${skeleton[*]} -o$out $spec.l" ;;
     re2c) echo "re2c -W -o $out $spec.re" ;;
     ragel-*) echo "ragel -${tool#ragel-} -o $out $spec.rl" ;;
   esac
 }
 
+# Outputs larger than this many bytes are not compiled: g++ would take
+# minutes and gigabytes on them.
+compile_limit=$((10 * 1000 * 1000))
+
+# best_of_three RESULT OUTPUT COMMAND...: the least wall time of three runs
+# of the command, run alone, to RESULT ("failed" when a run fails). OUTPUT,
+# the file the command writes, is removed before each run, so that no run
+# pays for replacing the file of the one before.
+best_of_three() {
+  local result=$1 output=$2 i t0 t1 best=""
+  shift 2
+  for ((i = 0; i < 3; ++i)); do
+    rm -f "$output"
+    t0=$EPOCHREALTIME
+    "$@" > /dev/null 2>&1 || { echo failed > "$result"; return 0; }
+    t1=$EPOCHREALTIME
+    best=$(awk -v b="$best" -v t="$(elapsed "$t0" "$t1")" 'BEGIN { print (b == "" || t < b) ? t : b }')
+  done
+  echo "$best" > "$result"
+}
+
+# The DFA states of a gorm run, from its -v statistics in LOG; - if none.
+dfa_states_of() {
+  local n
+  n=$(sed -n 's|^  \([0-9]*\)/[0-9]* DFA states (.*|\1|p' "$1" 2>/dev/null | head -n 1)
+  echo "${n:--}"
+}
+
 generation() {
-  local specs="$work/specs" gen="$work/gen" spec case tool out
+  local specs="$work/specs" gen="$work/gen" case tool out
   mkdir -p "$gen"
   bash "$bench/make-specs.sh" "$specs"
   cp "$bench/ctok/ctok.l" "$bench/ctok/ctok.re" "$bench/ctok/ctok.rl" "$specs/"
-  local cases=(keywords-500 keywords-2000 keywords-10000 ctok states)
+  local cases=(keywords-500 keywords-2000 keywords-10000 ctok states states-9 states-12 states-15
+               states-18)
+  if [ -f "$dfa142k" ]; then
+    cp "$dfa142k" "$specs/dfa-142k.l"
+    cases+=(dfa-142k)
+  fi
+  cases+=(defs-200000)
 
   # The generators run $parallel jobs at a time, then the compilers, each job
-  # timed on its own.
+  # timed on its own; then every gorm generation again, alone, three times,
+  # for its time per DFA state.
   for case in "${cases[@]}"; do
-    for tool in "${generators[@]}"; do
+    for tool in $(generators_of "$case"); do
       # shellcheck disable=SC2046
       measure_in_background "$gen/$case-$tool.c.gen" \
         $(generate_command "$specs/$case" "$tool" "$gen/$case-$tool.c")
@@ -242,9 +293,9 @@ generation() {
   done
   wait
   for case in "${cases[@]}"; do
-    for tool in "${generators[@]}"; do
+    for tool in $(generators_of "$case"); do
       out="$gen/$case-$tool.c"
-      if [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ]; then
+      if [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ] && [ "$(stat -c %s "$out")" -le $compile_limit ]; then
         measure_in_background "$out.cc" g++ -O2 -w -I"$bench/ctok" -c -o "$out.o" "$out"
       else
         echo "skipped 0 -" > "$out.cc"
@@ -252,16 +303,27 @@ generation() {
     done
   done
   wait
+  for case in "${cases[@]}"; do
+    for tool in $(generators_of "$case"); do
+      out="$gen/$case-$tool.c"
+      case $tool in gorm-*) ;; *) continue ;; esac
+      [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ] || continue
+      # shellcheck disable=SC2046
+      best_of_three "$out.best" "$out" $(generate_command "$specs/$case" "$tool" "$out")
+    done
+  done
 
   echo
   echo "Generation: wall time and peak memory of the generator, size of its output, g++ -O2 -c time"
-  echo "(at most $limit s each; $parallel jobs at a time)"
+  echo "(at most $limit s each; $parallel jobs at a time; outputs over $((compile_limit / 1000000)) MB not compiled)"
+  echo "us/state: gorm's best of three runs alone, per DFA state of its -v statistics (from 1000 states)"
   echo
-  printf '%-15s %-9s %9s %10s %10s %10s %10s\n' case generator "gen s" "peak KiB" "out KB" "g++ s" "total s"
+  printf '%-15s %-9s %9s %10s %10s %10s %10s %10s %9s\n' case generator "gen s" "peak KiB" "out KB" \
+    "g++ s" "total s" "states" "us/state"
   for case in "${cases[@]}"; do
-    for tool in "${generators[@]}"; do
+    for tool in $(generators_of "$case"); do
       out="$gen/$case-$tool.c"
-      local g c size=- total=-
+      local g c size=- total=- states=- per_state=-
       g=$(seconds_of "$out.gen")
       c=$(seconds_of "$out.cc")
       [ "$(cut -d ' ' -f 1 "$out.cc")" = skipped ] && c=-
@@ -269,18 +331,61 @@ generation() {
       if [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ] && [ "$(cut -d ' ' -f 1 "$out.cc")" = ok ]; then
         total=$(awk -v a="$g" -v b="$c" 'BEGIN { printf "%.2f", a + b }')
       fi
-      printf '%-15s %-9s %9s %10s %10s %10s %10s\n' "$case" "$tool" "$g" "$(kib_of "$out.gen")" "$size" "$c" "$total"
+      if [ -f "$out.best" ] && [ "$(cat "$out.best")" != failed ]; then
+        states=$(dfa_states_of "$out.gen.log")
+        [ "$states" != - ] && [ "$states" -ge 1000 ] &&
+          per_state=$(awk -v t="$(cat "$out.best")" -v n="$states" 'BEGIN { printf "%.2f", t * 1e6 / n }')
+      fi
+      printf '%-15s %-9s %9s %10s %10s %10s %10s %10s %9s\n' "$case" "$tool" "$g" \
+        "$(kib_of "$out.gen")" "$size" "$c" "$total" "$states" "$per_state"
     done
   done
+  [ -f "$dfa142k" ] || echo "dfa-142k: skipped ($dfa142k is not there)"
   # Why a generator failed, in its own words.
   for case in "${cases[@]}"; do
-    for tool in "${generators[@]}"; do
+    for tool in $(generators_of "$case"); do
       out="$gen/$case-$tool.c"
       [ "$(cut -d ' ' -f 1 "$out.gen")" = failed ] &&
-        echo "$case $tool failed: $(grep -v -e '^Command exited' -e 'Assuming %name' "$out.gen.log" | head -n 1)"
+        echo "$case $tool failed: $(grep -v -e '^Command exited' -e 'Assuming %name' -e 'DFA states made' \
+          "$out.gen.log" | head -n 1)"
     done
   done
+  generation_goals "$gen"
   return 0
+}
+
+# The best time of a gorm row in seconds, or nothing.
+best_seconds() { [ -f "$1.best" ] && [ "$(cat "$1.best")" != failed ] && cat "$1.best"; }
+
+# Where gorm stands against its generation goals, from the best-of-three
+# times of the table.
+generation_goals() {
+  local gen=$1 tool k out t n line
+  echo
+  echo "Goals (gorm's best of three runs alone):"
+  for tool in gorm-Cem gorm-C gorm-F; do
+    line=""
+    for k in 9 12 15 18; do
+      out="$gen/states-$k-$tool.c"
+      t=$(best_seconds "$out") || continue
+      n=$(dfa_states_of "$out.gen.log")
+      line+=" $(awk -v t="$t" -v n="$n" 'BEGIN { printf "%.3f", t * 1e6 / n }')"
+    done
+    # shellcheck disable=SC2086
+    echo "  time per DFA state within 2x from states-9 to states-18: $tool" \
+      "$(echo $line | awk '{ lo = hi = $1; for (i = 2; i <= NF; ++i) { if ($i < lo) lo = $i; if ($i > hi) hi = $i }
+                            if (NF) printf "%.2fx (%.2f to %.2f us)", hi / lo, lo, hi; else printf "-" }')"
+  done
+  if [ -f "$gen/dfa-142k-gorm-Cem.c.gen" ]; then
+    line=""
+    for tool in gorm-Cem gorm-Ce gorm-Cm gorm-C; do
+      t=$(best_seconds "$gen/dfa-142k-$tool.c") || t=failed
+      line+=" ${tool#gorm-} $(awk -v t="$t" 'BEGIN { if (t == "failed") print t; else printf "%.2f s", t }'),"
+    done
+    echo "  dfa-142k under 3 s in every compressed mode:${line%,}"
+  fi
+  t=$(best_seconds "$gen/defs-200000-gorm-Cem.c") || t=failed
+  echo "  2x10^5 definitions under 1 s: $(awk -v t="$t" 'BEGIN { if (t == "failed") print t; else printf "%.2f s", t }')"
 }
 
 [ "$only" = generation ] || throughput

@@ -5,6 +5,9 @@
 // writer's position in the array being written is the ArrayWriter.
 #include "writer/writer.h"
 
+#include <cstdio>
+#include <cstring>
+
 const char* const SHORT_ARRAY_HEADER = "static const short int %s[%d] =\n    {   0,\n";
 const char* const STATE_ARRAY_HEADER = "static const yy_state_type %s[%d] =\n    {   0,\n";
 const char* const TYPED_ARRAY_HEADER = "static const %s %s[%d] =\n    {   0,\n";
@@ -27,8 +30,10 @@ constexpr int PAIR_LINE_LIMIT = 75;
 // stdio (a separator, the padded number, line breaks: several calls per
 // element) took about half of the run. Each call of the writer therefore
 // builds its text in an ElementText, which formats integers itself, as "%*d"
-// would, and hands the text to the stream in one fwrite when the call ends
-// (or when the buffer is nearly full, so a row of any width fits).
+// would, and hands the text to the stream when the call ends (or when the
+// buffer is nearly full, so a row of any width fits). Compressed tables are
+// written an element per call, so the text of one element is reserved at
+// once and handed on without an fwrite call.
 class ElementText {
  public:
   explicit ElementText(FILE* out) : out_(out) {}
@@ -36,14 +41,17 @@ class ElementText {
   ElementText& operator=(const ElementText&) = delete;
   ~ElementText() { flush(); }
 
-  void put(char c) {
-    make_room();
-    text_[used_++] = c;
+  // Every put below must follow a reserve that counted its characters: the
+  // text of one element or pair is reserved at once, then stored unchecked.
+  void reserve(size_t size) {
+    if (used_ + size > CAPACITY) flush();
   }
+  void put(char c) { text_[used_++] = c; }
   void put(const char* text) {
     for (const char* p = text; *p; ++p) put(*p);
   }
-  // `value` right-aligned in at least `width` columns.
+  // `value` right-aligned in at least `width` columns; a wider value takes
+  // its own width, at most LARGEST_NUMBER.
   void put_padded(int value, int width) {
     char digits[16];
     char* end = digits + sizeof digits;
@@ -55,21 +63,27 @@ class ElementText {
       magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) *--p = '-';
-    for (long pad = width - (end - p); pad > 0; --pad) put(' ');
-    make_room();
-    while (p < end) text_[used_++] = *p++;
+    size_t length = static_cast<size_t>(end - p);
+    for (size_t pad = length; pad < static_cast<size_t>(width); ++pad) put(' ');
+    memcpy(text_ + used_, p, length);
+    used_ += length;
   }
+
+  static constexpr size_t LARGEST_NUMBER = 11;  // "-2147483648"
 
  private:
-  // The longest text stored at once is a number's digits and sign.
   static constexpr size_t CAPACITY = 8192;
-  static constexpr size_t LARGEST_PUT = 16;
+  // A text this short (one element or one pair: most calls) goes into the
+  // stream's buffer a character at a time, which costs less than an fwrite
+  // call; a longer one in one fwrite.
+  static constexpr size_t SHORT_TEXT = 32;
 
-  void make_room() {
-    if (used_ + LARGEST_PUT > CAPACITY) flush();
-  }
   void flush() {
-    if (used_ > 0) fwrite(text_, 1, used_, out_);
+    if (used_ <= SHORT_TEXT) {
+      for (size_t i = 0; i < used_; ++i) putc_unlocked(text_[i], out_);
+    } else {
+      fwrite(text_, 1, used_, out_);
+    }
     used_ = 0;
   }
 
@@ -77,6 +91,12 @@ class ElementText {
   size_t used_ = 0;
   char text_[CAPACITY];
 };
+
+// The most an element adds: the comma and the line and group ends before it,
+// its indent or comma, and its number in five columns or wider.
+constexpr size_t LARGEST_ENTRY = 3 + 4 + ElementText::LARGEST_NUMBER;
+// The most a pair adds: two numbers, ", " and ",", and a line and group end.
+constexpr size_t LARGEST_PAIR = 2 * ElementText::LARGEST_NUMBER + 3 + 2;
 
 // note [Array layout]
 //
@@ -88,6 +108,7 @@ class ElementText {
 // with its own comma; its line count is not reset at a line break, so a blank
 // line follows every tenth line since the last end_table.
 
+// Reserved by the caller: two characters.
 void end_line(ArrayWriter& arrays, ElementText& text) {
   text.put('\n');
   if (++arrays.lines_in_group >= LINES_PER_GROUP) {
@@ -98,6 +119,7 @@ void end_line(ArrayWriter& arrays, ElementText& text) {
 }
 
 void put_entry(ArrayWriter& arrays, ElementText& text, int value) {
+  text.reserve(LARGEST_ENTRY);
   if (arrays.entries_on_line >= ENTRIES_PER_LINE) {
     text.put(',');
     end_line(arrays, text);
@@ -111,6 +133,7 @@ void put_entry(ArrayWriter& arrays, ElementText& text, int value) {
 
 void flush_entries_line(ArrayWriter& arrays) {
   ElementText text(arrays.out);
+  text.reserve(2);
   end_line(arrays, text);
 }
 
@@ -122,6 +145,7 @@ void emit_entry(ArrayWriter& arrays, int value) {
 
 void end_table(ArrayWriter& arrays) {
   ElementText text(arrays.out);
+  text.reserve(2 + 9);
   if (arrays.entries_on_line > 0) end_line(arrays, text);
   text.put("    } ;\n\n");
   arrays.lines_in_group = 0;
@@ -131,6 +155,7 @@ void end_table(ArrayWriter& arrays) {
 // See note [Array layout].
 void emit_transition_pair(ArrayWriter& arrays, int verify, int next) {
   ElementText text(arrays.out);
+  text.reserve(LARGEST_PAIR);
   text.put_padded(verify, 7);
   text.put(", ");
   text.put_padded(next, 5);
