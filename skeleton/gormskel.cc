@@ -1278,9 +1278,9 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_buffer)( char *yy_memory, yy_size_t yy_siz
    way to the first end mark, the caller's NULs being the second and the
    place after it; the buffer's own storage is kept. At that end mark the
    character is put back, the token begun moves to the own storage and the
-   last character is read there as before. With REJECT the state stack
-   is sized by the buffers (note [State stack]), so such a scanner keeps
-   reading in pieces. */
+   last character is read there as before. With REJECT the sizes of the
+   state stack and of the buffers go together (YY_@_STATES_BOUND_BUFFERS),
+   so such a scanner keeps reading in pieces. */
 YY_@_INTERNAL int YY_@_MEMBER(yy_go_in_place)( void )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
