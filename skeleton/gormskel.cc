@@ -1063,8 +1063,8 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 
 #ifdef YY_@_STATE_STACK_GROWS
 	if ( yy_b && ! yy_state_stack_room( yy_b->yy_buf_size ) )
-		{ /* no room for the buffer's states: scan no buffer (the buffer
-		     stays the caller's, or is lost with the memory) */
+		{ /* no room for the buffer's states: scan no buffer (one the
+		     program made stays the program's to delete) */
 		YY_FATAL_ERROR( "out of memory expanding REJECT state stack" );
 		yy_current_buffer = yy_b = (YY_@_BUFFER_STATE) 0;
 		}
@@ -1278,8 +1278,9 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_buffer)( char *yy_memory, yy_size_t yy_siz
    way to the first end mark, the caller's NULs being the second and the
    place after it; the buffer's own storage is kept. At that end mark the
    character is put back, the token begun moves to the own storage and the
-   last character is read there as before. With REJECT the state stack
-   bounds a buffer, so such a scanner keeps reading in pieces. */
+   last character is read there as before. With REJECT the sizes of the
+   state stack and of the buffers go together (YY_@_STATES_BOUND_BUFFERS),
+   so such a scanner keeps reading in pieces. */
 YY_@_INTERNAL int YY_@_MEMBER(yy_go_in_place)( void )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
