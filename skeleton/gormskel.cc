@@ -409,12 +409,12 @@ namespace {
    and a REJECT scanner keeps its buffers below that. */
 struct yy_@_scanner
 	{
-	char *yytext;
-	int yyleng;
-	FILE *yyin;
-	FILE *yyout;
-	int yylex_debug;
-	int yylineno;
+	char *yy_yytext;
+	int yy_yyleng;
+	FILE *yy_yyin;
+	FILE *yy_yyout;
+	int yy_yylex_debug;
+	int yy_yylineno;
 	int yycolumn;
 	YY_EXTRA_TYPE yyextra;
 #if defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS)
@@ -472,12 +472,12 @@ struct yy_@_scanner
 #undef yyout
 #undef yylex_debug
 #undef yylineno
-#define yytext (YY_@_G->yytext)
-#define yyleng (YY_@_G->yyleng)
-#define yyin (YY_@_G->yyin)
-#define yyout (YY_@_G->yyout)
-#define yylex_debug (YY_@_G->yylex_debug)
-#define yylineno (YY_@_G->yylineno)
+#define yytext (YY_@_G->yy_yytext)
+#define yyleng (YY_@_G->yy_yyleng)
+#define yyin (YY_@_G->yy_yyin)
+#define yyout (YY_@_G->yy_yyout)
+#define yylex_debug (YY_@_G->yy_yylex_debug)
+#define yylineno (YY_@_G->yy_yylineno)
 #define yycolumn (YY_@_G->yycolumn)
 #define yyextra (YY_@_G->yyextra)
 #if defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS)
@@ -920,6 +920,7 @@ YY_@_PREVIOUS_STATE_HEAD
 YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state YY_@_LAST_PARAM )
 	{
 	int yy_is_jam;
+	YY_@_USE_SCANNER
 %% end of section 12: the NUL transition follows
 
 	return yy_is_jam ? 0 : yy_current_state;

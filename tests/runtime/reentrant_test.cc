@@ -211,4 +211,129 @@ TEST(Reentrant, RejectTrailingContextAndYymoreInterleaved) {
                     }));
 }
 
+
+// A header as a pure bison parser's would be: the guarded scanner type, the
+// value and location types, the parser.
+const char* const kParserHeader = R"SPEC(#ifndef PARSER_H
+#define PARSER_H
+#ifndef YY_TYPEDEF_YY_SCANNER_T
+#define YY_TYPEDEF_YY_SCANNER_T
+typedef void *yyscan_t;
+#endif
+typedef union { int num; } YYSTYPE;
+typedef struct { int first_line, first_column, last_line, last_column; } YYLTYPE;
+#define NUM 258
+#endif
+)SPEC";
+
+// alpha: the bison bridge with locations (the column kept by the actions).
+const char* const kAlphaSpec = R"SPEC(%option reentrant bison-bridge bison-locations yylineno noyywrap
+%option prefix="alpha"
+%{
+#include "parser.h"
+%}
+%%
+[0-9]+	{
+	yylval->num = atoi( yytext );
+	yylloc->first_line = yylloc->last_line = yylineno;
+	yylloc->first_column = yycolumn;
+	yycolumn += yyleng;
+	yylloc->last_column = yycolumn;
+	return NUM;
+	}
+" "	++yycolumn;
+\n	yycolumn = 0;
+%%
+)SPEC";
+
+// beta: its extra counts the words; the program allocates its memory.
+const char* const kBetaSpec = R"SPEC(%option reentrant noyywrap noyyalloc noyyrealloc noyyfree
+%option prefix="beta" extra-type="int *"
+%%
+[a-z]+	{ ++*yyextra; return 1; }
+.|\n	;
+%%
+)SPEC";
+
+const char* const kTwoScannersMain = R"SPEC(#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include "parser.h"
+#include "alpha.h"
+#include "beta.h"
+
+static int fail_alloc = 0;
+void *betaalloc( size_t size, yyscan_t scanner ) { (void) scanner; return fail_alloc ? NULL : malloc( size ); }
+void *betarealloc( void *p, size_t size, yyscan_t scanner ) { (void) scanner; return realloc( p, size ); }
+void betafree( void *p, yyscan_t scanner ) { (void) scanner; free( p ); }
+
+int main(void)
+{
+	yyscan_t a, b, c = (yyscan_t) &fail_alloc;
+	YYSTYPE value;
+	YYLTYPE where;
+	int words = 0, t = NUM, u = 1;
+
+	if ( alphalex_init( &a ) != 0 || betalex_init_extra( &words, &b ) != 0 )
+		return 2;
+	alpha_scan_string( "12 345\n 6", a );
+	beta_scan_string( "ab, cd ef", b );
+	while ( t || u )
+		{
+		if ( t && (t = alphalex( &value, &where, a )) != 0 )
+			printf( "%d:%d@%d.%d-%d ", t, value.num, where.first_line, where.first_column,
+			        where.last_column );
+		if ( u && (u = betalex( b )) != 0 )
+			printf( "w%d ", *betaget_extra( b ) );
+		}
+	printf( "%d %d ", alphaget_lval( a ) == &value, alphaget_lloc( a ) == &where );
+	alphalex_destroy( a );
+	betalex_destroy( b );
+	fail_alloc = 1;
+	errno = 0;
+	u = betalex_init( &c );
+	printf( "%d %d %d\n", u == ENOMEM, errno == ENOMEM, c == NULL );
+	return 0;
+}
+)SPEC";
+
+// Two reentrant scanners under their own names link into one program, C and
+// C++, through their headers; the program includes the parser's header and
+// the scanners' and nothing else. A header without the bridge compiles on its
+// own.
+TEST(Reentrant, TwoNamedScannersWithTheBisonBridgeInOneProgram) {
+  Generated alpha = runtime_test::generate(kAlphaSpec, "-oalpha.c -halpha.h",
+                                           {{"parser.h", kParserHeader}});
+  Generated beta = runtime_test::generate(kBetaSpec, "-Cfe -obeta.c -hbeta.h");
+  for (const Generated* g : {&alpha, &beta}) ASSERT_TRUE(g->ok) << g->gorm_error;
+  runtime_test::copy_files(beta, alpha, {"beta.c", "beta.h"});
+  std::map<std::string, std::string> sources = {
+      {"main.c", kTwoScannersMain},
+      {"alone.c", "#include \"beta.h\"\n"},
+  };
+  for (const auto& [name, text] : sources) {
+    std::ofstream out(alpha.directory + "/" + name);
+    out << text;
+  }
+  std::vector<Build> builds;
+  int index = 0;
+  for (const Compiler& c : runtime_test::compilers()) {
+    builds.push_back(runtime_test::make_build(alpha, c, index, {"alpha.c", "beta.c", "main.c"},
+                                              "both" + std::to_string(index), "-O1"));
+    builds.push_back(runtime_test::make_build(alpha, c, index, {"alone.c"}, "", ""));
+    ++index;
+  }
+  runtime_test::run_builds(builds);
+  for (const Build& b : builds) {
+    ASSERT_TRUE(b.ok) << b.label << " " << b.command << ":\n" << b.log.substr(0, 3000);
+    if (b.binary.empty()) continue;
+    Execution e = runtime_test::execute(b, "");
+    EXPECT_EQ(runtime_test::sanitizer_report(e.err), "") << b.label;
+    EXPECT_EQ(e.status, 0) << b.label;
+    EXPECT_EQ(e.out, "258:12@1.0-2 w1 258:345@1.3-6 w2 258:6@2.1-2 w3 1 1 1 1 1\n") << b.label;
+  }
+  if (!HasFailure())
+    for (const Generated* g : {&alpha, &beta}) runtime_test::remove_generated(*g);
+}
+
 }  // namespace
