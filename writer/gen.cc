@@ -20,7 +20,7 @@ bool compressed_table(const Switches& switches) {
 
 // The matcher's work variables live in the scanner object, not in the file.
 bool state_in_object(const ScannerSource& source) {
-  return false /* class: helper CLASSSTATE */ || source.switches.opt_reentrant != 0;
+  return source.switches.class_scanner != 0 || source.switches.opt_reentrant != 0;
 }
 
 // Backtracking code exists when some state may have to back up and REJECT,
@@ -483,6 +483,7 @@ void emit_rule_newline_table(const RuleTable& rules, ArrayWriter& arrays) {
   end_table(arrays);
 }
 
+// The REJECT machinery; its variables are the object's when it has them.
 void emit_reject_definitions(const ScannerSource& source, FILE* out) {
   const Switches& switches = source.switches;
   if (!switches.uses_reject) {

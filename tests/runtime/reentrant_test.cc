@@ -148,7 +148,8 @@ TEST(Reentrant, TwoScannersInterleavedInEveryTableKind) {
 }
 
 // REJECT, variable trailing context and yymore: the matcher's state stack
-// and its other work variables are each scanner's own. An action in the
+// and its other work variables are each scanner's own; the state stack grows
+// with a buffer past YY_BUF_SIZE. An action in the
 // middle of a REJECT runs a third scanner to the end; the REJECT then goes
 // on where it was.
 const char* const kRejectSpec = R"SPEC(%option reentrant noyywrap
@@ -166,6 +167,7 @@ a	fputs( "[a]", yyout );
 x+/y+z	{ fprintf( yyout, "[vtc:%s]", yytext ); return 1; }
 u[0-9]+	{ fprintf( yyout, "[u:%s]", yytext ); REJECT; }
 [a-z][0-9]*	{ fprintf( yyout, "[w:%s]", yytext ); return 1; }
+z+	{ fprintf( yyout, "[z:%d]", yyleng ); return 1; }
 more	{ fputs( "[more]", yyout ); yymore(); }
 @[a-z]+	{ nested( yyscanner ); fprintf( yyout, "[@:%s]", yytext ); REJECT; }
 @	fputs( "[@]", yyout );
@@ -200,6 +202,7 @@ TEST(Reentrant, RejectTrailingContextAndYymoreInterleaved) {
     many += "abc ";
     many_out += "[abc][ab][a][w:b][w:c] ";
   }
+  const std::string long_out = "[z:20000]";
   check_group(group(std::string(kRejectSpec) + kInterleavedMain, plus(kCompressed, {"-Cm -I"}),
                     {
                         from_file("every form", text, "1 1|" + out + "|" + out),
@@ -208,6 +211,8 @@ TEST(Reentrant, RejectTrailingContextAndYymoreInterleaved) {
                                                                                  std::string(1, '\0') +
                                                                                  "[ab][a][w:b]"),
                         from_pipe("many tokens", many, "1 1|" + many_out + "|" + many_out),
+                        from_file("a token longer than the buffer", std::string(20000, 'z'),
+                                  "1 1|" + long_out + "|" + long_out),
                     }));
 }
 
