@@ -341,4 +341,58 @@ TEST(Reentrant, TwoNamedScannersWithTheBisonBridgeInOneProgram) {
     for (const Generated* g : {&alpha, &beta}) runtime_test::remove_generated(*g);
 }
 
+// The hooks in a reentrant scanner: INPUT_CODE reading from the extra (its
+// type from the definitions section's YY_EXTRA_TYPE), OUTPUT_CODE, a yywrap of
+// the program that gives a second text, YY_USER_ACTION keeping the column,
+// and %array.
+const char* const kHooksSpec = R"SPEC(%option reentrant array
+%define INPUT_CODE int n = (int) strlen( yyextra->text ); if ( n > 2 ) n = 2; if ( n > max_size ) n = max_size; memcpy( buf, yyextra->text, (size_t) n ); yyextra->text += n; return n;
+%define OUTPUT_CODE fputs( "{", yyout ); fwrite( text, 1, (size_t) size, yyout ); fputs( "}", yyout );
+%{
+#include <string.h>
+struct source { const char *text; int wraps; };
+#define YY_EXTRA_TYPE struct source *
+#define YY_USER_ACTION yycolumn += yyleng;
+%}
+%%
+[a-z]+	{ fprintf( yyout, "<%s@%d>", yytext, yycolumn - yyleng ); yytext[0] = 'X'; ECHO; }
+\n	{ yycolumn = 0; ECHO; }
+%%
+int yywrap( yyscan_t yyscanner )
+{
+	if ( yyextra->wraps++ > 0 )
+		return 1;
+	yyextra->text = "de\nfg";
+	return 0;
+}
+
+int main(void)
+{
+	struct source from = { "abc xy\n", 0 };
+	yyscan_t s;
+
+	if ( yylex_init_extra( &from, &s ) != 0 )
+		return 2;
+	while ( yylex( s ) )
+		;
+	printf( "|%d %s|", from.wraps, yyget_text( s ) );
+	yylex_destroy( s );
+	return 0;
+}
+)SPEC";
+
+TEST(Reentrant, HooksOfTheScanner) {
+  check_group(group(kHooksSpec, {"", "-CFe"},
+                    {from_file("ignored input", "x",
+                               "<abc@0>{Xbc}{ }<xy@4>{Xy}{\n}<de@0>{Xe}{\n}<fg@0>{Xg}|2 |")}));
+}
+
+// %option main in a reentrant scanner: a scanner of its own over standard
+// input.
+TEST(Reentrant, MainOfTheScanner) {
+  check_group(group("%option reentrant main noyywrap\n%%\n[a-z]+\tfprintf( yyout, \"<%s>\", "
+                    "yytext );\n.|\\n\t;\n%%\n",
+                    {""}, {from_file("words", "ab, cd\n", "<ab><cd>")}));
+}
+
 }  // namespace
