@@ -43,9 +43,14 @@
    EXTERN_C           when defined, the C interface has C linkage in C++ too,
                       for programs that mix C and C++ translation units
                       (default: the linkage of the language compiled)
+   REENTRANT          when defined, as %option reentrant (BISON_BRIDGE and
+                      BISON_LOCATIONS likewise: the generator reads them)
+   EXTRA_TYPE         the type of yyextra in a reentrant scanner (default:
+                      void *)
 
    The %option lines that change the runtime (noinput, nounput, main,
-   noyyalloc, noyyrealloc, noyyfree, %array, yylineno, stack, noyywrap)
+   noyyalloc, noyyrealloc, noyyfree, %array, yylineno, stack, noyywrap,
+   reentrant, bison-bridge, bison-locations)
    become lines "#define YY_<name>_GORM_<WORD> 1" before the interface, in
    the code file and in a separate header.
 
