@@ -31,11 +31,11 @@ using runtime_test::Language;
 using runtime_test::plus;
 
 // The main of the interleaved runs: scanners a and b scan the same text (a
-// copy from yy_scan_string, another from yy_scan_bytes), one token of each
+// copy from yy_scan_string; b in place, through yy_scan_buffer), one token of each
 // in turn, each writing to its own file; then the files are shown one after
 // the other. EXTRA_A and EXTRA_B name what the extra of each points to.
 const char* const kInterleavedMain = R"SPEC(
-static char text[65536];
+static char text[65536], place[65538];
 
 static void show(FILE *f)
 {
@@ -64,7 +64,9 @@ int main(void)
 	yyset_out( out_a, a );
 	yyset_out( out_b, b );
 	yy_scan_string( text, a );
-	yy_scan_bytes( text, (int) n, b );
+	memcpy( place, text, n );
+	place[n] = place[n + 1] = '\0';
+	yy_scan_buffer( place, n + 2, b );
 	while ( going_a || going_b )
 		{
 		if ( going_a )
@@ -85,11 +87,14 @@ int main(void)
 
 // Everything but REJECT, in every table kind: the start-condition stack, an
 // include through the buffer stack, yymore, yyless, input, unput, trailing
-// context, yylineno, the extra. Words return, so the two scans interleave.
+// context, yylineno, the extra. Words return, and so does the yymore() rule,
+// so the two scans interleave, also between a yymore() and the token that
+// takes its text.
 const char* const kCoreSpec = R"SPEC(%option reentrant yylineno stack noyywrap
 %option extra-type="struct tally *"
 %{
 #include <errno.h>
+#include <string.h>
 struct tally { int words; int depth; };
 static struct tally one = { 0, 0 }, two = { 0, 0 };
 #define EXTRA_A &one
@@ -101,7 +106,7 @@ static struct tally one = { 0, 0 }, two = { 0, 0 };
 "/*"	yy_push_state( COMMENT, yyscanner );
 <COMMENT>"*/"	{ yy_pop_state( yyscanner ); fputs( "[c]", yyout ); }
 <COMMENT>.|\n	;
-"more-"	yymore();
+"more-"	{ yymore(); return 1; }
 less[a-z]*	{ fprintf( yyout, "<less:%s>", yytext ); yyless( 4 ); }
 [0-9]+/%	fprintf( yyout, "<pct:%s>", yytext );
 @.	{ int c = input(); fprintf( yyout, "<at:%s:%c>", yytext, c ); }
@@ -155,6 +160,7 @@ TEST(Reentrant, TwoScannersInterleavedInEveryTableKind) {
 const char* const kRejectSpec = R"SPEC(%option reentrant noyywrap
 %{
 #include <errno.h>
+#include <string.h>
 #define EXTRA_A (void *) 0
 #define EXTRA_B (void *) 0
 #define REPORT
