@@ -176,6 +176,7 @@ u[0-9]+	{ fprintf( yyout, "[u:%s]", yytext ); REJECT; }
 z+	{ fprintf( yyout, "[z:%d]", yyleng ); return 1; }
 more	{ fputs( "[more]", yyout ); yymore(); }
 @[a-z]+	{ nested( yyscanner ); fprintf( yyout, "[@:%s]", yytext ); REJECT; }
+@ab	fputs( "[@ab]", yyout );
 @	fputs( "[@]", yyout );
 \n	ECHO;
 %%
@@ -196,13 +197,13 @@ static void nested( yyscan_t outer )
 )SPEC";
 
 TEST(Reentrant, RejectTrailingContextAndYymoreInterleaved) {
-  const std::string text = "abcq u12\nxxyyyz xxyz x\nmoremorex\n@ab\n";
+  const std::string text = "abcq u12\nxxyyyz xxyz x\nmoremorex\n@ab\n@ac\n";
   const std::string x = "{[abc][ab][a][w:b][w:c][w:q] [u:u1][w:u1]}";
   const std::string out =
       "[abc][ab][a][w:b][w:c][w:q] [u:u12][w:u12]\n"
       "[vtc:xx][w:y][w:y][w:y][w:z] [vtc:xx][w:y][w:z] [w:x]\n"
       "[more][more][w:moremorex]\n" +
-      x + "[@:@ab]" + x + "[@:@a][@][ab][a][w:b]\n";
+      x + "[@:@ab][@ab]\n" + x + "[@:@ac]" + x + "[@:@a][@][a][w:c]\n";
   std::string many, many_out;
   for (int i = 0; i < 6000; ++i) {
     many += "abc ";
