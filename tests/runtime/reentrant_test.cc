@@ -27,6 +27,7 @@ using runtime_test::Generated;
 using runtime_test::group;
 using runtime_test::kAllTables;
 using runtime_test::kCompressed;
+using runtime_test::kScanAll;
 using runtime_test::Language;
 using runtime_test::plus;
 
@@ -400,6 +401,42 @@ TEST(Reentrant, MainOfTheScanner) {
   check_group(group("%option reentrant main noyywrap\n%%\n[a-z]+\tfprintf( yyout, \"<%s>\", "
                     "yytext );\n.|\\n\t;\n%%\n",
                     {""}, {from_file("words", "ab, cd\n", "<ab><cd>")}));
+}
+
+// A buffer of one character with REJECT: a reentrant scanner's state stack
+// grows with it; the fixed stack of a scanner with its state in the file
+// has no room for the states of such a buffer, and the compiler says so.
+const char* const kSmallBufferSpec = R"SPEC(%{
+#undef YY_BUF_SIZE
+#define YY_BUF_SIZE 1
+%}
+%%
+ab	{ fputs( "[ab]", yyout ); REJECT; }
+[a-z]	fprintf( yyout, "[%s]", yytext );
+%%
+)SPEC";
+
+TEST(Reentrant, RejectWithABufferOfOneCharacter) {
+  check_group(group(std::string("%option reentrant noyywrap\n") + kSmallBufferSpec +
+                        "int main(void)\n{\n\tyyscan_t s;\n\n\tif ( yylex_init( &s ) != 0 )\n"
+                        "\t\treturn 2;\n\twhile ( yylex( s ) )\n\t\t;\n\tyylex_destroy( s );\n"
+                        "\treturn 0;\n}\n",
+                    {"", "-Cm"},
+                    {from_file("words", "abc\nab", "[ab][a][b][c]\n[ab][a][b]"),
+                     from_pipe("words through a pipe", "abc\nab", "[ab][a][b][c]\n[ab][a][b]")}));
+
+  Generated in_file = runtime_test::generate(std::string(kSmallBufferSpec) + kScanAll, "");
+  ASSERT_TRUE(in_file.ok) << in_file.gorm_error;
+  std::vector<Build> builds;
+  for (const Compiler& c : runtime_test::compilers())
+    builds.push_back(runtime_test::make_build(in_file, c, 0, {"lex.yy.c"}, "", ""));
+  runtime_test::run_builds(builds);
+  for (const Build& b : builds) {
+    EXPECT_FALSE(b.ok) << b.label;
+    EXPECT_NE(b.log.find("REJECT_needs_a_YY_BUF_SIZE_of_2_or_more"), std::string::npos)
+        << b.label << ":\n" << b.log.substr(0, 2000);
+  }
+  if (!HasFailure()) runtime_test::remove_generated(in_file);
 }
 
 }  // namespace
