@@ -376,9 +376,10 @@ int yywrap( yyscan_t yyscanner )
 int main(void)
 {
 	struct source from = { "abc xy\n", 0 };
+	YY_EXTRA_TYPE extra = &from;
 	yyscan_t s;
 
-	if ( yylex_init_extra( &from, &s ) != 0 )
+	if ( yylex_init_extra( extra, &s ) != 0 )
 		return 2;
 	while ( yylex( s ) )
 		;
