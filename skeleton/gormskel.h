@@ -313,13 +313,17 @@ YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
 #ifdef YY_@_GORM_REENTRANT
 /* The type of the program's extra data in the scanner: %option extra-type,
    or in the scanner's own file a YY_EXTRA_TYPE of the definitions section's
-   code; else void *. */
+   code; else void *. Under the default name it is YY_EXTRA_TYPE for the
+   program too. */
 #ifndef YY_@_EXTRA_TYPE
 #if defined(YY_@_GORM_SCANNER) && defined(YY_EXTRA_TYPE)
 #define YY_@_EXTRA_TYPE YY_EXTRA_TYPE
 #else
 #define YY_@_EXTRA_TYPE void *
 #endif
+#endif
+#if defined(YY_GORM_DEFAULT_NAME_@) && !defined(YY_EXTRA_TYPE)
+#define YY_EXTRA_TYPE YY_@_EXTRA_TYPE
 #endif
 #if defined(__cplusplus) && defined(YY_@_EXTERN_C)
 extern "C" {

@@ -143,14 +143,13 @@ TEST(Reentrant, TwoScannersInterleavedInEveryTableKind) {
     many += "ab cd\n";
     many_out += "<^ab:" + std::to_string(i) + "><cd:" + std::to_string(i) + ">\n";
   }
-  check_group(group(
-      std::string(kCoreSpec) + kInterleavedMain, kAllTables,
-      {
-          from_file("every form", text, "5 5|6 6 1|" + out + "|" + out),
-          from_file("empty", "", "1 1|0 0 1||"),
-          from_pipe("past the buffer size", many, "3001 3001|6000 6000 1|" + many_out + "|" +
-                                                      many_out),
-      }));
+  check_group(group(std::string(kCoreSpec) + kInterleavedMain, kAllTables,
+                    {
+                        from_file("every form", text, "5 5|6 6 1|" + out + "|" + out),
+                        from_file("empty", "", "1 1|0 0 1||"),
+                        from_pipe("past the buffer size", many,
+                                  "3001 3001|6000 6000 1|" + many_out + "|" + many_out),
+                    }));
 }
 
 // REJECT, variable trailing context and yymore: the matcher's state stack
@@ -214,16 +213,15 @@ TEST(Reentrant, RejectTrailingContextAndYymoreInterleaved) {
   check_group(group(std::string(kRejectSpec) + kInterleavedMain, plus(kCompressed, {"-Cm -I"}),
                     {
                         from_file("every form", text, "1 1|" + out + "|" + out),
-                        from_file("a NUL", runtime_test::bytes("ab\0ab", 5), "1 1|[ab][a][w:b]|"
-                                                                             "[ab][a][w:b]" +
-                                                                                 std::string(1, '\0') +
-                                                                                 "[ab][a][w:b]"),
+                        from_file("a NUL", runtime_test::bytes("ab\0ab", 5),
+                                  "1 1|[ab][a][w:b]|"
+                                  "[ab][a][w:b]" +
+                                      std::string(1, '\0') + "[ab][a][w:b]"),
                         from_pipe("many tokens", many, "1 1|" + many_out + "|" + many_out),
                         from_file("a token longer than the buffer", std::string(20000, 'z'),
                                   "1 1|" + long_out + "|" + long_out),
                     }));
 }
-
 
 // A header as a pure bison parser's would be: the guarded scanner type, the
 // value and location types, the parser.
@@ -240,7 +238,8 @@ typedef struct { int first_line, first_column, last_line, last_column; } YYLTYPE
 )SPEC";
 
 // alpha: the bison bridge with locations (the column kept by the actions).
-const char* const kAlphaSpec = R"SPEC(%option reentrant bison-bridge bison-locations yylineno noyywrap
+const char* const kAlphaSpec =
+    R"SPEC(%option reentrant bison-bridge bison-locations yylineno noyywrap
 %option prefix="alpha"
 %{
 #include "parser.h"
@@ -315,8 +314,8 @@ int main(void)
 // the scanners' and nothing else. A header without the bridge compiles on its
 // own.
 TEST(Reentrant, TwoNamedScannersWithTheBisonBridgeInOneProgram) {
-  Generated alpha = runtime_test::generate(kAlphaSpec, "-oalpha.c -halpha.h",
-                                           {{"parser.h", kParserHeader}});
+  Generated alpha =
+      runtime_test::generate(kAlphaSpec, "-oalpha.c -halpha.h", {{"parser.h", kParserHeader}});
   Generated beta = runtime_test::generate(kBetaSpec, "-Cfe -obeta.c -hbeta.h");
   for (const Generated* g : {&alpha, &beta}) ASSERT_TRUE(g->ok) << g->gorm_error;
   runtime_test::copy_files(beta, alpha, {"beta.c", "beta.h"});
@@ -377,9 +376,10 @@ int yywrap( yyscan_t yyscanner )
 int main(void)
 {
 	struct source from = { "abc xy\n", 0 };
+	YY_EXTRA_TYPE extra = &from;
 	yyscan_t s;
 
-	if ( yylex_init_extra( &from, &s ) != 0 )
+	if ( yylex_init_extra( extra, &s ) != 0 )
 		return 2;
 	while ( yylex( s ) )
 		;
@@ -398,9 +398,10 @@ TEST(Reentrant, HooksOfTheScanner) {
 // %option main in a reentrant scanner: a scanner of its own over standard
 // input.
 TEST(Reentrant, MainOfTheScanner) {
-  check_group(group("%option reentrant main noyywrap\n%%\n[a-z]+\tfprintf( yyout, \"<%s>\", "
-                    "yytext );\n.|\\n\t;\n%%\n",
-                    {""}, {from_file("words", "ab, cd\n", "<ab><cd>")}));
+  check_group(
+      group("%option reentrant main noyywrap\n%%\n[a-z]+\tfprintf( yyout, \"<%s>\", "
+            "yytext );\n.|\\n\t;\n%%\n",
+            {""}, {from_file("words", "ab, cd\n", "<ab><cd>")}));
 }
 
 // A buffer of one character with REJECT: a reentrant scanner's state stack
@@ -434,7 +435,8 @@ TEST(Reentrant, RejectWithABufferOfOneCharacter) {
   for (const Build& b : builds) {
     EXPECT_FALSE(b.ok) << b.label;
     EXPECT_NE(b.log.find("REJECT_needs_a_YY_BUF_SIZE_of_2_or_more"), std::string::npos)
-        << b.label << ":\n" << b.log.substr(0, 2000);
+        << b.label << ":\n"
+        << b.log.substr(0, 2000);
   }
   if (!HasFailure()) runtime_test::remove_generated(in_file);
 }
