@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The benchmarks of gorm against re2c and Ragel, in one command:
 #   1. scanner throughput: the C tokenizer of bench/ctok, written for each
-#      tool, scans a large text of real C headers; gorm in every table mode,
-#      re2c, and Ragel's table (-T0) and flat table (-F1) styles, all
-#      compiled by gcc -O2. Their token counts must agree, or the run fails.
+#      tool, scans a large text of real C headers; gorm in every table mode
+#      (also generated reentrant), re2c, and Ragel's table (-T0) and flat
+#      table (-F1) styles, all compiled by gcc -O2. Their token counts must
+#      agree, or the run fails.
 #   2. generation: wall time and peak memory of each generator on large
 #      specifications (bench/make-specs.sh and the C tokenizer), and the time
 #      g++ -O2 -c takes to compile what it wrote.
@@ -109,11 +110,14 @@ kib_of() {
 
 # ------------------------------------------------------------- throughput
 
-# Every gorm mode twice: reading the file through yyin, and scanning the file
-# preloaded into memory in place (+buf, through yy_scan_buffer), as the re2c
-# and Ragel programs do.
+# Every gorm mode three times: reading the file through yyin, the same
+# scanner generated reentrant (+r, right after it, so that the two share
+# each moment of the machine's load), and scanning the file preloaded into
+# memory in place (+buf, through yy_scan_buffer), as the re2c and Ragel
+# programs do.
 gorm_modes=(gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
-scanners=(re2c ragel-T0 ragel-F1 "${gorm_modes[@]}")
+scanners=(re2c ragel-T0 ragel-F1)
+for mode in "${gorm_modes[@]}"; do scanners+=("$mode" "$mode+r"); done
 for mode in "${gorm_modes[@]}"; do scanners+=("$mode+buf"); done
 
 # Writes and compiles the C tokenizer of scanner $1 as $work/ctok-$1.
@@ -180,7 +184,20 @@ throughput() {
       'BEGIN { printf "%-12s %9.3f %8.0f %8.2f %12s\n", n, s, b / 1e6 / s, s / r, p }'
   done
   [ $have_callgrind -eq 1 ] && echo "(instr/byte: valgrind --tool=callgrind on the first $cg_mb MB)"
+  reentrant_ratios
   return 0
+}
+
+# The time of each reentrant scanner over the non-reentrant one of the same
+# mode, in the same runs (the goal: at most 1.05).
+reentrant_ratios() {
+  local mode
+  echo
+  echo "Reentrant over non-reentrant, median seconds of the same runs:"
+  for mode in "${gorm_modes[@]}"; do
+    awk -v n="$mode" -v a="$(cat "$work/median-$mode.txt")" -v b="$(cat "$work/median-$mode+r.txt")" \
+      'BEGIN { printf "%-12s %9.3f %9.3f %6.3f%s\n", n, a, b, b / a, (b / a > 1.05 ? "  (over 1.05)" : "") }'
+  done
 }
 
 # ------------------------------------------------------------- generation
