@@ -289,6 +289,7 @@ Switches merge_switches(const CommandLine& command_line, const SpecificationFact
   options.uses_reject = facts.reject_seen ? 1 : 0;
   options.has_variable_trailing_context = facts.has_variable_trailing_context;
   options.beginning_of_line_used = facts.beginning_of_line_used;
+  options.class_scanner = facts.class_defined;
 
   if (facts.yymore_directive == 1) options.uses_yymore = 1;
   if (facts.yymore_directive == 2) options.uses_yymore = 0;

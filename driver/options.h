@@ -102,6 +102,7 @@ struct SpecificationFacts {
   int has_variable_trailing_context = 0;  // a rule has variable trailing context
   int beginning_of_line_used = 0;         // a rule is anchored with "^"
   int translation_table_given = 0;        // a %t table defines the classes
+  int class_defined = 0;                  // %define CLASS (or an option for it): a C++ class
   SpecificationOptions options;           // the %option lines
 };
 
@@ -113,6 +114,7 @@ struct Switches : CommandLine {
   int reject_in_actions = 0;  // REJECT itself is used (before trailing context is folded in)
   int has_variable_trailing_context = 0;
   int beginning_of_line_used = 0;
+  int class_scanner = 0;  // the scanner is a C++ class (%define CLASS)
 };
 
 // Reads the option words (the words up to the first that is not an option;

@@ -607,10 +607,19 @@ int array_directive(ReadContext& ctx, const unsigned char* text, int length) {
   return NO_TOKEN;
 }
 
+// The %define word that makes the scanner a C++ class, whatever its value;
+// the matcher's work variables then become the object's.
+const char* const CLASS_WORD = "CLASS";
+bool is_class_word(const unsigned char* text, size_t length) {
+  return length == strlen(CLASS_WORD) && memcmp(text, CLASS_WORD, length) == 0;
+}
+
 // The macros that options stand for, written as %define lines are (see
 // note [Define lines] in writer/skel.cc).
 void write_option_macros_of(ReadContext& ctx) {
   for (const SpecificationOptions::Macro& macro : ctx.facts.options.macros) {
+    if (is_class_word(reinterpret_cast<const unsigned char*>(macro.word.data()), macro.word.size()))
+      ctx.facts.class_defined = 1;
     std::string line = std::string("#define YY_") + ctx.skeleton.scanner_name + "_" + macro.word +
                        " " + macro.value + "\n";
     add_define_text(ctx.skeleton, ctx.outputs, reinterpret_cast<const unsigned char*>(line.data()),
@@ -1002,6 +1011,7 @@ const Row SCANNER_NAME_ROWS[] = {
 // (see note [Define lines] in writer/skel.cc).
 int macro_name(ReadContext& ctx, const unsigned char* text, int length) {
   settle_scanner_name(ctx, nullptr);
+  if (is_class_word(text, static_cast<size_t>(length))) ctx.facts.class_defined = 1;
   begin_define_line(ctx.skeleton, ctx.command_line, ctx.outputs, ctx.reader.position, text, length);
   ctx.reader.scanner.mode = MACRO_VALUE;
   return NO_TOKEN;

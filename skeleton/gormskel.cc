@@ -386,6 +386,16 @@ template <typename T> struct yy_@_match_state<T *> { typedef T *type; };
 #define YY_@_STRING_OF(text) #text
 #define YY_@_STRING(text) YY_@_STRING_OF(text)
 #define YY_@_REJECTING (sizeof( YY_@_STRING(REJECT) ) > sizeof( "reject_used_but_not_detected" ))
+/* Whether that stack bounds the buffers: the file's stack is an array of
+   YY_BUF_SIZE + 2 states, so no buffer holds more than YY_BUF_SIZE - 1
+   characters of text; an object's stack grows with its buffer (note [State
+   stack]). */
+#ifdef YY_@_CLASS
+#define YY_@_STATE_STACK_GROWS 1
+#define YY_@_STATES_BOUND_BUFFERS 0
+#else
+#define YY_@_STATES_BOUND_BUFFERS YY_@_REJECTING
+#endif
 
 /* Whether yymore() is in use: its text adjustment is more than 0. */
 #define yy_doing_yy_more 1
@@ -456,6 +466,44 @@ static int yy_@_grown_size( int yy_size, size_t yy_element_size )
 		return 0;
 	return yy_size + yy_more_room;
 	}
+
+#ifdef YY_@_STATE_STACK_GROWS
+/* note [State stack]
+   With REJECT the matcher pushes a state for each character it takes: the
+   start state, one per character of the token, one at each end mark and
+   the jam; so the stack needs a place for each place of the buffer. In an
+   object the stack grows with the buffers: whenever a buffer becomes
+   current or grows, the stack makes room for its text and
+   YY_@_STATE_MARGIN states more. The first room is an array of the object,
+   enough for the empty text of no buffer, so that no buffer at all is
+   always a state the scanner can fall back to. A grown stack keeps its
+   states, and the places kept in it (yy_state_ptr, yy_full_state) move
+   with them. */
+#define YY_@_STATE_MARGIN (YY_@_EXTRA_PLACES + 2)
+YY_@_INTERNAL int YY_@_MEMBER(yy_state_stack_room)( int yy_size )
+	{
+	int *yy_grown;
+	size_t yy_room;
+
+	if ( ! YY_@_REJECTING || yy_size <= yy_state_buf_size - YY_@_STATE_MARGIN )
+		return 1;
+	if ( yy_size > INT_MAX - YY_@_STATE_MARGIN ||
+	     (size_t) (yy_size + YY_@_STATE_MARGIN) > ((size_t) -1) / sizeof( int ) )
+		return 0;
+	yy_room = (size_t) (yy_size + YY_@_STATE_MARGIN);
+	yy_grown = (int *) yyalloc( yy_room * sizeof( int ) );
+	if ( ! yy_grown )
+		return 0;
+	(void) memcpy( yy_grown, yy_state_buf, (size_t) yy_state_buf_size * sizeof( int ) );
+	yy_state_ptr = yy_grown + (yy_state_ptr - yy_state_buf);
+	yy_full_state = yy_grown + (yy_full_state - yy_state_buf);
+	if ( yy_state_buf != yy_state_first )
+		yyfree( yy_state_buf );
+	yy_state_buf = yy_grown;
+	yy_state_buf_size = yy_size + YY_@_STATE_MARGIN;
+	return 1;
+	}
+#endif
 
 #ifdef YY_@_GORM_LINENO
 /* note [Line counting]
@@ -757,9 +805,9 @@ YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
    mark, with yy_c_buf_p just after the mark. The text from yy___text on
    and the character before it move to the front; then as much is read as
    fits, in pieces of YY_READ_BUF_SIZE (more once a long token has made the
-   buffer grow). Without REJECT a token that fills the buffer makes it
-   grow; the state stack of REJECT has room for YY_BUF_SIZE states, so then
-   no buffer grows beyond YY_BUF_SIZE - 1 characters of text. */
+   buffer grow). A token that fills the buffer makes it grow, except where
+   the state stack of REJECT bounds the buffers (see
+   YY_@_STATES_BOUND_BUFFERS). */
 YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
@@ -788,7 +836,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 		yy_room = yy_b->yy_buf_size - yy_n_chars;
 		if ( yy_room <= 0 && ! (yy_b->yy_from_memory && yy_b->yy_memory_read == yy_b->yy_memory_size) )
 			{
-			if ( YY_@_REJECTING || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
+			if ( YY_@_STATES_BOUND_BUFFERS || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
 				{
 				YY_FATAL_ERROR( "fatal error - scanner input buffer overflow" );
 				yy_b->yy_at_eof = 1;
@@ -983,6 +1031,10 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 			return 0;
 		yy_new_size *= 2;
 		}
+#ifdef YY_@_STATE_STACK_GROWS
+	if ( ! yy_state_stack_room( yy_new_size ) )
+		return 0;
+#endif
 	yy_grown = (YY_CHAR *) yyalloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES );
 	if ( ! yy_grown )
 		return 0;
@@ -1009,6 +1061,14 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
+#ifdef YY_@_STATE_STACK_GROWS
+	if ( yy_b && ! yy_state_stack_room( yy_b->yy_buf_size ) )
+		{ /* no room for the buffer's states: scan no buffer (the buffer
+		     stays the caller's, or is lost with the memory) */
+		YY_FATAL_ERROR( "out of dynamic memory in yy_load_buffer_state()" );
+		yy_current_buffer = yy_b = (YY_@_BUFFER_STATE) 0;
+		}
+#endif
 	if ( ! yy_b )
 		{ /* no buffer: an empty text that reaches the end mark at once */
 		yy_no_buffer[0] = '\n';
@@ -1049,7 +1109,7 @@ YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
 	{
 	YY_@_BUFFER_STATE yy_b;
 
-	if ( YY_@_REJECTING && yy_size > YY_BUF_SIZE - 1 )
+	if ( YY_@_STATES_BOUND_BUFFERS && yy_size > YY_BUF_SIZE - 1 )
 		yy_size = YY_BUF_SIZE - 1;
 	if ( yy_size < 1 )
 		yy_size = 1;
@@ -1459,7 +1519,7 @@ YY_@_UNPUT_HEAD( int yy_c )
 
 		if ( yy_shift < 1 )
 			{
-			if ( YY_@_REJECTING || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
+			if ( YY_@_STATES_BOUND_BUFFERS || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
 				{
 				YY_FATAL_ERROR( "gorm scanner push-back overflow" );
 				return;
@@ -1595,6 +1655,13 @@ void YY_@_MEMBER(yy_initialize)( void )
 	yy_buffer_stack_depth = yy_buffer_stack_size = 0;
 	yy_start_stack = (int *) 0;
 	yy_start_stack_depth = yy_start_stack_size = 0;
+	yy_state_buf = yy_state_ptr = yy_full_state = yy_state_first;
+	yy_state_buf_size = (int) (sizeof yy_state_first / sizeof *yy_state_first);
+	yy_full_match = (YY_CHAR *) 0;
+	yy_lp = yy_looking_for_trail_begin = yy_full_lp = 0;
+	yy_last_accepting_state.yy_number = 0;
+	yy_last_accepting_state.yy_record = 0;
+	yy_last_accepting_cpos = (YY_CHAR *) 0;
 	}
 
 YY_@_CLASS_NAME::~YY_@_CLASS_NAME()
@@ -1605,6 +1672,8 @@ YY_@_CLASS_NAME::~YY_@_CLASS_NAME()
 	yyfree( yy_buffer_stack );
 	yyfree( yy_start_stack );
 	yyfree( yy_text_copy );
+	if ( yy_state_buf != yy_state_first )
+		yyfree( yy_state_buf );
 	}
 
 int YY_@_MEMBER(yywrap)( void )

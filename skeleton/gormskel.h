@@ -256,6 +256,22 @@ YY_@_LEX_RETURN YY_@_LEX(YY_@_LEX_PARAM);
 #define YY_@_CONSTRUCTOR_CODE
 #endif
 
+#include <stddef.h>
+
+/* A matcher state kept in the object: a state number, or the record of a
+   fast table (-F) that the state stands at. The tables define the state's
+   type after this header, so the slot takes either. */
+struct yy_@_state_slot
+    {
+    ptrdiff_t yy_number;
+    const void *yy_record;
+    void operator=( ptrdiff_t yy_state ) { yy_number = yy_state; }
+    template <class yy_record_t> void operator=( yy_record_t *yy_state ) { yy_record = yy_state; }
+    operator ptrdiff_t() const { return yy_number; }
+    template <class yy_record_t> operator yy_record_t *() const
+        { return static_cast<yy_record_t *>( yy_record ); }
+    };
+
 class YY_@_CLASS_NAME YY_@_INHERIT
 {
 public:
@@ -343,6 +359,22 @@ protected:
     int *yy_start_stack;
     int yy_start_stack_depth;
     int yy_start_stack_size;
+    /* The matcher's work: REJECT's stack of the states the token went
+       through (it grows with the buffer; its first room is yy_state_first),
+       the place in the stack, text and accepting list the walk for a rule
+       resumes at, the variable trailing context it looks for, and the last
+       accepting state and position to back up to. */
+    int *yy_state_buf;
+    int *yy_state_ptr;
+    int yy_state_buf_size;
+    int yy_state_first[8];
+    YY_@_CHAR *yy_full_match;
+    int yy_lp;
+    int yy_looking_for_trail_begin;
+    int yy_full_lp;
+    int *yy_full_state;
+    yy_@_state_slot yy_last_accepting_state;
+    YY_@_CHAR *yy_last_accepting_cpos;
 
 private:
     void yy_initialize();
@@ -355,6 +387,7 @@ private:
     int yy_go_in_place();
     void yy_detach_text();
     int yy_ensure_buffer();
+    int yy_state_stack_room(int size);
     template <class yy_state_t> yy_state_t yy_get_previous_state();
     template <class yy_state_t> yy_state_t yy_try_NUL_trans(yy_state_t yy_current_state);
     YY_@_CLASS_NAME(const YY_@_CLASS_NAME &);

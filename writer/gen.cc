@@ -18,6 +18,11 @@ bool compressed_table(const Switches& switches) {
   return !full_table(switches) && !fast_table(switches);
 }
 
+// The matcher's work variables live in the scanner object, not in the file.
+bool state_in_object(const ScannerSource& source) {
+  return source.switches.class_scanner != 0 || false /* reentrant: helper REENTRANT */;
+}
+
 // Backtracking code exists when some state may have to back up and REJECT,
 // which keeps a state stack instead, is not in force.
 bool backtracking_needed(const ScannerSource& source) {
@@ -478,7 +483,9 @@ void emit_rule_newline_table(const RuleTable& rules, ArrayWriter& arrays) {
   end_table(arrays);
 }
 
-void emit_reject_definitions(const Switches& switches, FILE* out) {
+// The REJECT machinery; its variables are the object's when it has them.
+void emit_reject_definitions(const ScannerSource& source, FILE* out) {
+  const Switches& switches = source.switches;
   if (!switches.uses_reject) {
     put_line(out, "/* the intent behind this definition is that it'll catch");
     put_line(out, " * any uses of REJECT which gorm missed");
@@ -487,13 +494,18 @@ void emit_reject_definitions(const Switches& switches, FILE* out) {
     return;
   }
   bool trailing = switches.has_variable_trailing_context != 0;
-  put_line(out, "static yy_state_type yy_state_buf[YY_BUF_SIZE + 2], *yy_state_ptr;");
-  put_line(out, "static YY_CHAR *yy_full_match;");
-  put_line(out, "static int yy_lp;");
+  bool in_file = !state_in_object(source);
+  if (in_file) {
+    put_line(out, "static yy_state_type yy_state_buf[YY_BUF_SIZE + 2], *yy_state_ptr;");
+    put_line(out, "static YY_CHAR *yy_full_match;");
+    put_line(out, "static int yy_lp;");
+  }
   if (trailing) {
-    put_line(out, "static int yy_looking_for_trail_begin = 0;");
-    put_line(out, "static int yy_full_lp;");
-    put_line(out, "static int *yy_full_state;");
+    if (in_file) {
+      put_line(out, "static int yy_looking_for_trail_begin = 0;");
+      put_line(out, "static int yy_full_lp;");
+      put_line(out, "static int *yy_full_state;");
+    }
     fprintf(out, "#define YY_TRAILING_MASK 0x%x\n", YY_TRAILING_MASK);
     fprintf(out, "#define YY_TRAILING_HEAD_MASK 0x%x\n", YY_TRAILING_HEAD_MASK);
   }
@@ -511,12 +523,14 @@ void emit_reject_definitions(const Switches& switches, FILE* out) {
   put_line(out, "}");
 }
 
-void emit_yymore_definitions(const Switches& switches, CodeWriter& code) {
+void emit_yymore_definitions(const ScannerSource& source, CodeWriter& code) {
   code.code_indent = 0;
-  if (switches.uses_yymore) {
-    indent_line(code, "static int yy_more_flag = 0;");
-    indent_line(code, "static int yy_doing_yy_more = 0;");
-    indent_line(code, "static int yy_more_len = 0;");
+  if (source.switches.uses_yymore) {
+    if (!state_in_object(source)) {
+      indent_line(code, "static int yy_more_flag = 0;");
+      indent_line(code, "static int yy_doing_yy_more = 0;");
+      indent_line(code, "static int yy_more_len = 0;");
+    }
     indent_line(code, "#define yymore() { yy_more_flag = 1; }");
     indent_line(code, "#define YY_MORE_ADJ (yy_doing_yy_more ? yy_more_len : 0)");
   } else {
@@ -532,7 +546,7 @@ void emit_definitions(const ScannerSource& source, Writer& writer) {
   fprintf(code.out, "#define YY_END_OF_BUFFER %d\n", source.rules.rule_count + 1);
   emit_state_type(source, code);
   emit_tables(source, writer.arrays);
-  if (source.dfa.backtrack_state_count > 0) {
+  if (source.dfa.backtrack_state_count > 0 && !state_in_object(source)) {
     code.code_indent = 0;
     indent_line(code, "static yy_state_type yy_last_accepting_state;");
     indent_line(code, "static YY_CHAR *yy_last_accepting_cpos;\n");
@@ -540,8 +554,8 @@ void emit_definitions(const ScannerSource& source, Writer& writer) {
   emit_nul_table(source.dfa, writer.arrays);
   emit_rule_line_table(source.rules, writer.skeleton.scanner_name, writer.arrays);
   if (source.switches.opt_yylineno) emit_rule_newline_table(source.rules, writer.arrays);
-  emit_reject_definitions(source.switches, code.out);
-  emit_yymore_definitions(source.switches, code);
+  emit_reject_definitions(source, code.out);
+  emit_yymore_definitions(source, code);
 }
 
 void emit_yymore_bookkeeping(const Switches& switches, CodeWriter& code) {
