@@ -41,6 +41,9 @@ struct CommandLine {
   int opt_yyrealloc = 1;     // 0 (noyyrealloc): the program supplies yyrealloc
   int opt_yyfree = 1;        // 0 (noyyfree): the program supplies yyfree
   int opt_yytext_array = 0;  // %array: yytext is an array of the scanner's own
+  int opt_reentrant = 0;        // the C scanner keeps all its state in a yyscan_t object
+  int opt_bison_bridge = 0;     // yylex takes the semantic value of a pure bison parser
+  int opt_bison_locations = 0;  // ... and its location (implies the bridge)
   const char* temp_directory = nullptr;        // -a
   const char* code_file_option = nullptr;      // -o exactly as typed ("" counts)
   const char* code_file_path = "lex.yy.c";     // the code file's name (-o when not empty)

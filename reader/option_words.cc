@@ -25,6 +25,9 @@ constexpr OptionWord directive_word(const char* name, int SpecificationFacts::*d
 constexpr OptionWord macro_word(const char* name, const char* word, const char* value) {
   return {name, OptionKind::MACRO, 0, nullptr, 0, nullptr, word, value};
 }
+constexpr OptionWord value_macro_word(const char* name, const char* word) {
+  return {name, OptionKind::MACRO_VALUE, 0, nullptr, 0, nullptr, word, nullptr};
+}
 constexpr OptionWord value_word(const char* name, OptionKind kind) {
   return {name, kind, 0, nullptr, 0, nullptr, nullptr, nullptr};
 }
@@ -99,11 +102,12 @@ const OptionWord OPTION_WORDS[] = {
     // The C++ class interface.
     macro_word("c++", "CLASS", "1"),
     value_word("yyclass", OptionKind::CLASS_NAME),
-    // The reentrant interface, not available yet.
-    plain_word("reentrant", OptionKind::UNSUPPORTED),
-    plain_word("bison-bridge", OptionKind::UNSUPPORTED),
-    plain_word("bison-locations", OptionKind::UNSUPPORTED),
-    plain_word("extra-type", OptionKind::UNSUPPORTED),
+    // The reentrant interface and its bison bridge (a scanner class holds its
+    // state in its objects already: there the words change nothing).
+    switch_word("reentrant", &CommandLine::opt_reentrant, 1),
+    switch_word("bison-bridge", &CommandLine::opt_bison_bridge, 1),
+    switch_word("bison-locations", &CommandLine::opt_bison_locations, 1),
+    value_macro_word("extra-type", "EXTRA_TYPE"),
 };
 const int OPTION_WORD_COUNT = static_cast<int>(sizeof OPTION_WORDS / sizeof OPTION_WORDS[0]);
 
@@ -118,7 +122,8 @@ bool option_takes_value(const OptionWord& word) {
     case OptionKind::PREFIX:
     case OptionKind::CODE_FILE:
     case OptionKind::HEADER_FILE:
-    case OptionKind::CLASS_NAME: return true;
+    case OptionKind::CLASS_NAME:
+    case OptionKind::MACRO_VALUE: return true;
     default: return false;
   }
 }

@@ -238,6 +238,7 @@ enum class OptionKind {
   TABLE,        // a table kind, as its -f or -F: sets `field` and clears both equivalence-class switches
   DIRECTIVE,    // a used (1) or unused (2) directive of `directive`; "no" declares it unused
   MACRO,        // stands for the %define of `macro_word` as `macro_value`
+  MACRO_VALUE,  // ="text": stands for the %define of `macro_word` as the text
   PREFIX,       // ="name": the scanner name, as %name
   CODE_FILE,    // ="path": the code file, as -o
   HEADER_FILE,  // ="path": a separate header file, as -h

@@ -444,6 +444,17 @@ bool is_c_name(const std::string& text) {
   return true;
 }
 
+// A type as a macro line can carry it: names, blanks and the punctuation of
+// declarators and templates, nothing that could continue the line, open a
+// comment or a string, or start a directive.
+bool is_type_text(const std::string& text) {
+  for (char c : text)
+    if (!is_letter(static_cast<unsigned char>(c)) && !is_digit(static_cast<unsigned char>(c)) &&
+        strchr("_ \t*&:<>,()[]", c) == nullptr)
+      return false;
+  return text.find_first_not_of(" \t") != std::string::npos;
+}
+
 void replace_macro(SpecificationOptions& options, const char* word, const std::string& value) {
   for (SpecificationOptions::Macro& macro : options.macros)
     if (macro.word == word) {
@@ -487,6 +498,7 @@ void apply_option(ReadContext& ctx, const OptionWord& word, int negated, const s
       break;
     case OptionKind::DIRECTIVE: ctx.facts.*word.directive = negated ? 2 : 1; break;
     case OptionKind::MACRO: replace_macro(options, word.macro_word, word.macro_value); break;
+    case OptionKind::MACRO_VALUE: replace_macro(options, word.macro_word, value); break;
     case OptionKind::PREFIX:
       if (ctx.skeleton.scanner_name_set_count != 0 || options.prefix_given) {
         report_syntax_error(ctx.reader, ctx.diag, "Multiple %%name declaration");
@@ -548,6 +560,10 @@ bool option_word_fits(ReadContext& ctx, const OptionWord& word, const std::strin
   bool is_name = word.kind == OptionKind::PREFIX || word.kind == OptionKind::CLASS_NAME;
   if (is_name && !is_c_name(value)) {
     option_error(ctx, "%%option %s: not a name: %s", name, value);
+    return false;
+  }
+  if (word.kind == OptionKind::MACRO_VALUE && !is_type_text(value)) {
+    option_error(ctx, "%%option %s: not a type: %s", name, value);
     return false;
   }
   return true;
@@ -627,6 +643,14 @@ void write_option_macros_of(ReadContext& ctx) {
   }
 }
 
+// The bison bridge passes the parser's values to a reentrant scanner only.
+void check_bison_bridge(ReadContext& ctx) {
+  const CommandLine& settings = ctx.command_line;
+  if ((settings.opt_bison_bridge || settings.opt_bison_locations) && !settings.opt_reentrant)
+    report_syntax_error(ctx.reader, ctx.diag,
+                        "%option bison-bridge and bison-locations need %option reentrant");
+}
+
 // The first "%%": the %option settings are merged (note [Two layers of
 // options] in driver/options.cc), the scanner name is settled, the driver
 // starts the code file, and the outputs are framed for the rules section. A
@@ -636,6 +660,7 @@ int end_of_definitions(ReadContext& ctx, const unsigned char*, int) {
   int name_was_fixed = ctx.skeleton.scanner_name_set_count != 0;
   int debug_before = ctx.command_line.opt_debug_scanner;
   if (ctx.reader.options_read) ctx.reader.options_read();
+  check_bison_bridge(ctx);
   settle_scanner_name(ctx, nullptr);
   if (name_was_fixed && !debug_before && ctx.command_line.opt_debug_scanner)
     fprintf(header_output(ctx.outputs), "#define YY_%s_GORM_DEBUG\n", ctx.skeleton.scanner_name);
@@ -1007,11 +1032,30 @@ const Row SCANNER_NAME_ROWS[] = {
     {0, m_any, nullptr, to_skip_line},
 };
 
+// The %define words that are also switches of the generator, as their
+// %option words: the generator writes the matcher for them.
+struct DefineSwitch {
+  const char* word;
+  int CommandLine::*field;
+};
+const DefineSwitch DEFINE_SWITCHES[] = {
+    {"REENTRANT", &CommandLine::opt_reentrant},
+    {"BISON_BRIDGE", &CommandLine::opt_bison_bridge},
+    {"BISON_LOCATIONS", &CommandLine::opt_bison_locations},
+};
+
+void record_define_switch(ReadContext& ctx, const unsigned char* text, int length) {
+  for (const DefineSwitch& row : DEFINE_SWITCHES)
+    if (strlen(row.word) == static_cast<size_t>(length) && memcmp(row.word, text, length) == 0)
+      ctx.facts.options.switches.push_back({row.field, 1});
+}
+
 // A %define line goes to the code file's start and to a separate header
 // (see note [Define lines] in writer/skel.cc).
 int macro_name(ReadContext& ctx, const unsigned char* text, int length) {
   settle_scanner_name(ctx, nullptr);
   if (is_class_word(text, static_cast<size_t>(length))) ctx.facts.class_defined = 1;
+  record_define_switch(ctx, text, length);
   begin_define_line(ctx.skeleton, ctx.command_line, ctx.outputs, ctx.reader.position, text, length);
   ctx.reader.scanner.mode = MACRO_VALUE;
   return NO_TOKEN;

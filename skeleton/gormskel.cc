@@ -81,9 +81,38 @@ int fileno(FILE *stream);
 #define yyalloc YY_@_GLOBAL(alloc)
 #define yyrealloc YY_@_GLOBAL(realloc)
 #define yyfree YY_@_GLOBAL(free)
+#define yylex_init YY_@_GLOBAL(lex_init)
+#define yylex_init_extra YY_@_GLOBAL(lex_init_extra)
+#define yyget_extra YY_@_GLOBAL(get_extra)
+#define yyset_extra YY_@_GLOBAL(set_extra)
+#define yyget_column YY_@_GLOBAL(get_column)
+#define yyset_column YY_@_GLOBAL(set_column)
+#define yyget_lval YY_@_GLOBAL(get_lval)
+#define yyset_lval YY_@_GLOBAL(set_lval)
+#define yyget_lloc YY_@_GLOBAL(get_lloc)
+#define yyset_lloc YY_@_GLOBAL(set_lloc)
 #endif
 #undef YY_BUFFER_STATE
 #define YY_BUFFER_STATE YY_@_BUFFER_STATE
+
+/* A reentrant C scanner keeps its whole state in one object, which every
+   routine takes as its last parameter, yyscanner; the names of the state
+   stand for the object's fields (note [Scanner object]). In the other
+   scanners the parameter macros are empty, and a class has its members. */
+#if defined(YY_@_GORM_REENTRANT) && !defined(YY_@_CLASS)
+#define YY_@_C_OBJECT 1
+#define YY_@_ONLY_PARAM yyscan_t yyscanner
+#define YY_@_LAST_PARAM , yyscan_t yyscanner
+#define YY_@_ONLY_ARG yyscanner
+#define YY_@_LAST_ARG , yyscanner
+#define YY_@_USE_SCANNER (void) yyscanner;
+#else
+#define YY_@_ONLY_PARAM void
+#define YY_@_LAST_PARAM
+#define YY_@_ONLY_ARG
+#define YY_@_LAST_ARG
+#define YY_@_USE_SCANNER
+#endif
 
 /* Room for text in a new buffer. */
 #ifndef YY_BUF_SIZE
@@ -94,7 +123,7 @@ int fileno(FILE *stream);
 #define YY_CURRENT_BUFFER yy_current_buffer
 #define BEGIN yy_start = 1 + 2 *
 #define YY_START ((yy_start - 1) / 2)
-#ifndef YY_@_CLASS
+#if !defined(YY_@_CLASS) && !defined(YY_@_C_OBJECT)
 static struct yy_@_buffer_state *yy_current_buffer = (struct yy_@_buffer_state *) 0;
 static int yy_start = 1;
 #endif
@@ -115,6 +144,11 @@ static int yy_start = 1;
 
 #if defined(YY_@_CLASS) && defined(YY_DECL)
 #error "a scanner class takes its scanning routine from %define LEX, LEX_RETURN and LEX_PARAM, not from YY_DECL"
+#endif
+
+/* The program's extra data in a reentrant scanner's object. */
+#if defined(YY_@_C_OBJECT) && !defined(YY_EXTRA_TYPE)
+#define YY_EXTRA_TYPE YY_@_EXTRA_TYPE
 #endif
 
 /* Routines of the runtime: members of the class, or routines of this file
@@ -149,18 +183,22 @@ typedef size_t yy_size_t;
 
 /* For the actions. */
 #define YY_STATE_EOF(state) (YY_END_OF_BUFFER + (state) + 1)
-#define YY_NEW_FILE yyrestart( yyin )
-#define YY_FLUSH_BUFFER yy_flush_buffer( yy_current_buffer )
+#define YY_NEW_FILE yyrestart( yyin YY_@_LAST_ARG )
+#define YY_FLUSH_BUFFER yy_flush_buffer( yy_current_buffer YY_@_LAST_ARG )
 #define YYSTATE YY_START
 /* Whether the next token starts a line (as a ^ rule sees it). */
 #define YY_AT_BOL() (yy_c_buf_p ? yy_c_buf_p[-1] == '\n' : 1)
-#define yy_set_bol(at_bol) yy_set_line_start( at_bol )
-#define yy_set_interactive(is_interactive) yy_set_buffer_interactive( is_interactive )
+#define yy_set_bol(at_bol) yy_set_line_start( at_bol YY_@_LAST_ARG )
+#define yy_set_interactive(is_interactive) yy_set_buffer_interactive( is_interactive YY_@_LAST_ARG )
 #ifndef YY_@_GORM_NO_INPUT
-#define input() yyinput()
+#define input() yyinput( YY_@_ONLY_ARG )
 #endif
 #ifndef YY_@_GORM_NO_UNPUT
-#define unput(c) yyunput( c )
+#define unput(c) yyunput( c YY_@_LAST_ARG )
+#endif
+#ifdef YY_@_C_OBJECT
+#undef yyless
+#define yyless(n) yy_@_less( n, yyscanner )
 #endif
 #ifndef YY_BREAK
 #define YY_BREAK break;
@@ -175,7 +213,7 @@ typedef size_t yy_size_t;
 #if defined(YY_@_CLASS)
 #define ECHO yy_write_output( yytext, yyleng )
 #elif defined(YY_@_OUTPUT_CODE)
-#define ECHO yyecho( yytext, yyleng )
+#define ECHO yyecho( yytext, yyleng YY_@_LAST_ARG )
 #else
 #define ECHO (void) fwrite( yytext, (size_t) yyleng, 1, yyout )
 #endif
@@ -194,16 +232,16 @@ typedef size_t yy_size_t;
 #ifdef YY_@_CLASS
 #define YY_INPUT(buf, result, max_size) ((result) = yy_read_input( (buf), (max_size) ))
 #else
-#define YY_INPUT(buf, result, max_size) ((result) = yy_@_read_input( (buf), (max_size) ))
+#define YY_INPUT(buf, result, max_size) ((result) = yy_@_read_input( (buf), (max_size) YY_@_LAST_ARG ))
 #define YY_@_OWN_INPUT
 #endif
 #endif
 /* At the end of an input: whether the scan ends (see yywrap in the
    interface; %option noyywrap leaves the member of a class uncalled too). */
 #if defined(YY_@_WRAP) || (defined(YY_@_CLASS) && !defined(YY_@_GORM_NO_WRAP))
-#define YY_@_AT_END() yywrap()
+#define YY_@_AT_END() yywrap( YY_@_ONLY_ARG )
 #elif defined(YY_@_WEAK_WRAP)
-#define YY_@_AT_END() (yywrap ? yywrap() : 1)
+#define YY_@_AT_END() (yywrap ? yywrap( YY_@_ONLY_ARG ) : 1)
 #else
 #define YY_@_AT_END() 1
 #endif
@@ -229,7 +267,7 @@ struct yy_@_buffer_state
 	YY_CHAR *yy_ch_buf;
 	YY_CHAR *yy_buf_pos;		/* the scan position while not current */
 	int yy_buf_size;		/* room for text */
-	int yy_n_chars;			/* text in the buffer while not current */
+	int yy_buf_chars;		/* text in the buffer while not current */
 	FILE *yy_input_file;		/* the input, a stream ... */
 #ifdef __cplusplus
 	std::istream *yy_input_stream;	/* ... or a C++ stream ... */
@@ -247,23 +285,26 @@ struct yy_@_buffer_state
 	};
 
 #if defined(YY_@_GORM_TEXT_ARRAY) && !defined(YY_@_CLASS)
-/* %array: yytext is an array of YYLMAX characters for the program; in this
-   file the name stands for the token's place in the buffer, and the text is
-   copied into the array after every match and yyless(). */
+/* %array: yytext is an array of YYLMAX characters for the program (in a
+   reentrant scanner, of the scanner object); in this file the name stands
+   for the token's place in the buffer, and the text is copied into the
+   array after every match and yyless(). */
 #ifndef YYLMAX
 #define YYLMAX 8192
 #endif
+#ifndef YY_@_C_OBJECT
 char yytext[YYLMAX];
 static char *const yy_@_text_array = yytext;
 static char *yy_@_text_pointer;
 #undef yytext
 #define yytext yy_@_text_pointer
-#define YY_@_COPY_TEXT() yy_@_copy_text()
+#endif
+#define YY_@_COPY_TEXT() yy_@_copy_text( YY_@_ONLY_ARG )
 #else
 #define YY_@_COPY_TEXT() ((void) 0)
 #endif
 
-#ifndef YY_@_CLASS
+#if !defined(YY_@_CLASS) && !defined(YY_@_C_OBJECT)
 #ifndef YY_@_GORM_TEXT_ARRAY
 char *yytext;
 #endif
@@ -296,17 +337,22 @@ static int *yy_start_stack = (int *) 0;
 static int yy_start_stack_depth = 0;
 static int yy_start_stack_size = 0;
 #endif
+#endif
 
-static int yy_get_next_buffer( void );
-static int yy_read_text( char *yy_buf, int yy_max_size );
-static int yy_make_room( int yy_size );
-static void yy_load_buffer_state( void );
-static void yy_init_buffer( YY_@_BUFFER_STATE yy_buffer );
-static YY_@_BUFFER_STATE yy_new_buffer( int yy_size );
-static int yy_go_in_place( void );
-static void yy_detach_text( void );
+#ifndef YY_@_CLASS
+static int yy_get_next_buffer( YY_@_ONLY_PARAM );
+static int yy_read_text( char *yy_buf, int yy_max_size YY_@_LAST_PARAM );
+static int yy_make_room( int yy_size YY_@_LAST_PARAM );
+static void yy_load_buffer_state( YY_@_ONLY_PARAM );
+static void yy_init_buffer( YY_@_BUFFER_STATE yy_buffer YY_@_LAST_PARAM );
+static YY_@_BUFFER_STATE yy_new_buffer( int yy_size YY_@_LAST_PARAM );
+static int yy_go_in_place( YY_@_ONLY_PARAM );
+static void yy_detach_text( YY_@_ONLY_PARAM );
 #ifdef YY_@_OWN_INPUT
-static int yy_@_read_input( char *yy_buf, int yy_max_size );
+static int yy_@_read_input( char *yy_buf, int yy_max_size YY_@_LAST_PARAM );
+#endif
+#ifdef YY_@_C_OBJECT
+YY_@_OPTIONAL void yy_@_less( int yy_n, yyscan_t yyscanner );
 #endif
 #endif
 #define yy___leng yyleng
@@ -316,16 +362,6 @@ static void yy_@_fatal_error( const char *yy_message )
 	{
 	(void) fprintf( stderr, "%s\n", yy_message );
 	exit( YY_EXIT_FAILURE );
-	}
-#endif
-
-#if defined(YY_@_GORM_TEXT_ARRAY) && !defined(YY_@_CLASS)
-static void yy_@_copy_text( void )
-	{
-	if ( yyleng >= YYLMAX )
-		YY_FATAL_ERROR( "token too large, exceeds YYLMAX" );
-	else
-		(void) memcpy( yy_@_text_array, yytext, (size_t) yyleng + 1 );
 	}
 #endif
 
@@ -359,11 +395,139 @@ static void yy_@_copy_text( void )
 namespace {
 #endif
 %% end of section 3: the tables follow
+
+#ifdef YY_@_C_OBJECT
+/* note [Scanner object]
+   The object behind a yyscan_t holds everything a scan changes: the
+   interface's variables, the scan position, the buffers and the stacks,
+   the matcher's back-up and REJECT state, yymore()'s state, and the
+   program's extra, value and location. Each name of that state stands for
+   the field of the object that yyscanner points to, so the runtime and the
+   actions are written as in a scanner whose state lies in the file; the
+   matcher keeps its hot variables in locals all the same. The REJECT state
+   stack is the object's and grows with its buffers (note [State stack]). */
+struct yy_@_scanner
+	{
+	char *yy_yytext;
+	int yy_yyleng;
+	FILE *yy_yyin;
+	FILE *yy_yyout;
+	int yy_yylex_debug;
+	int yy_yylineno;
+	int yycolumn;
+	YY_EXTRA_TYPE yyextra;
+#if defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS)
+	YYSTYPE *yylval;
+#endif
+#ifdef YY_@_GORM_BISON_LOCATIONS
+	YYLTYPE *yylloc;
+#endif
+#ifdef YY_@_GORM_TEXT_ARRAY
+	char yy_text_array[YYLMAX];
+#endif
+	struct yy_@_buffer_state *yy_current_buffer;
+	int yy_start;
+	YY_CHAR *yy___text;
+	YY_CHAR *yy_c_buf_p;
+	YY_CHAR yy_hold_char;
+	YY_CHAR yy_no_buffer[YY_@_EXTRA_PLACES];
+	int yy_n_chars;
+	int yy_init;
+	int yy_did_buffer_switch_on_eof;
+	char *yy_text_copy;
+	int yy_text_copy_size;
+	YY_@_BUFFER_STATE *yy_buffer_stack;
+	int yy_buffer_stack_depth;
+	int yy_buffer_stack_size;
+	int *yy_start_stack;
+	int yy_start_stack_depth;
+	int yy_start_stack_size;
+	yy_state_type yy_last_accepting_state;
+	YY_CHAR *yy_last_accepting_cpos;
+	int *yy_state_buf;
+	int *yy_state_ptr;
+	int *yy_full_state;
+	int yy_state_buf_size;
+	int yy_state_first[8];
+	YY_CHAR *yy_full_match;
+	int yy_lp;
+	int yy_full_lp;
+	int yy_looking_for_trail_begin;
+	int yy_more_flag;
+	int yy_doing_yy_more;
+	int yy_more_len;
+	};
+#endif
 #ifdef __cplusplus
 }
 #endif
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
+
+#ifdef YY_@_C_OBJECT
+#define YY_@_G ((struct yy_@_scanner *) yyscanner)
+#undef yytext
+#undef yyleng
+#undef yyin
+#undef yyout
+#undef yylex_debug
+#undef yylineno
+#define yytext (YY_@_G->yy_yytext)
+#define yyleng (YY_@_G->yy_yyleng)
+#define yyin (YY_@_G->yy_yyin)
+#define yyout (YY_@_G->yy_yyout)
+#define yylex_debug (YY_@_G->yy_yylex_debug)
+#define yylineno (YY_@_G->yy_yylineno)
+#define yycolumn (YY_@_G->yycolumn)
+#define yyextra (YY_@_G->yyextra)
+#if defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS)
+#define yylval (YY_@_G->yylval)
+#endif
+#ifdef YY_@_GORM_BISON_LOCATIONS
+#define yylloc (YY_@_G->yylloc)
+#endif
+#ifdef YY_@_GORM_TEXT_ARRAY
+#define yy_@_text_array (YY_@_G->yy_text_array)
+#endif
+#define yy_current_buffer (YY_@_G->yy_current_buffer)
+#define yy_start (YY_@_G->yy_start)
+#define yy___text (YY_@_G->yy___text)
+#define yy_c_buf_p (YY_@_G->yy_c_buf_p)
+#define yy_hold_char (YY_@_G->yy_hold_char)
+#define yy_no_buffer (YY_@_G->yy_no_buffer)
+#define yy_n_chars (YY_@_G->yy_n_chars)
+#define yy_init (YY_@_G->yy_init)
+#define yy_did_buffer_switch_on_eof (YY_@_G->yy_did_buffer_switch_on_eof)
+#define yy_text_copy (YY_@_G->yy_text_copy)
+#define yy_text_copy_size (YY_@_G->yy_text_copy_size)
+#define yy_buffer_stack (YY_@_G->yy_buffer_stack)
+#define yy_buffer_stack_depth (YY_@_G->yy_buffer_stack_depth)
+#define yy_buffer_stack_size (YY_@_G->yy_buffer_stack_size)
+#define yy_start_stack (YY_@_G->yy_start_stack)
+#define yy_start_stack_depth (YY_@_G->yy_start_stack_depth)
+#define yy_start_stack_size (YY_@_G->yy_start_stack_size)
+#define yy_last_accepting_state (YY_@_G->yy_last_accepting_state)
+#define yy_last_accepting_cpos (YY_@_G->yy_last_accepting_cpos)
+#define yy_state_buf (YY_@_G->yy_state_buf)
+#define yy_state_ptr (YY_@_G->yy_state_ptr)
+#define yy_full_state (YY_@_G->yy_full_state)
+#define yy_state_buf_size (YY_@_G->yy_state_buf_size)
+#define yy_state_first (YY_@_G->yy_state_first)
+#define yy_full_match (YY_@_G->yy_full_match)
+#define yy_lp (YY_@_G->yy_lp)
+#define yy_full_lp (YY_@_G->yy_full_lp)
+#define yy_looking_for_trail_begin (YY_@_G->yy_looking_for_trail_begin)
+#endif
+
+#if defined(YY_@_GORM_TEXT_ARRAY) && !defined(YY_@_CLASS)
+static void yy_@_copy_text( YY_@_ONLY_PARAM )
+	{
+	if ( yyleng >= YYLMAX )
+		YY_FATAL_ERROR( "token too large, exceeds YYLMAX" );
+	else
+		(void) memcpy( yy_@_text_array, yytext, (size_t) yyleng + 1 );
+	}
 #endif
 
 /* The type of the matcher's current state: a state number as wide as a
@@ -390,7 +554,7 @@ template <typename T> struct yy_@_match_state<T *> { typedef T *type; };
    YY_BUF_SIZE + 2 states, so no buffer holds more than YY_BUF_SIZE - 1
    characters of text; an object's stack grows with its buffer (note [State
    stack]). */
-#ifdef YY_@_CLASS
+#if defined(YY_@_CLASS) || defined(YY_@_C_OBJECT)
 #define YY_@_STATE_STACK_GROWS 1
 #define YY_@_STATES_BOUND_BUFFERS 0
 #else
@@ -407,6 +571,11 @@ template <typename T> struct yy_@_match_state<T *> { typedef T *type; };
 #endif
 #undef yy_doing_yy_more
 #undef yy_more_len
+#ifdef YY_@_C_OBJECT
+#define yy_more_flag (YY_@_G->yy_more_flag)
+#define yy_doing_yy_more (YY_@_G->yy_doing_yy_more)
+#define yy_more_len (YY_@_G->yy_more_len)
+#endif
 #ifdef YY_@_CLASS
 /* Each object keeps its own yymore() state. */
 #define yy_more_flag yy_more_pending
@@ -424,11 +593,11 @@ template <> yy_state_type YY_@_CLASS_NAME::yy_try_NUL_trans<yy_state_type>( yy_s
 #define YY_@_PREVIOUS_STATE_HEAD template <> yy_state_type YY_@_CLASS_NAME::yy_get_previous_state<yy_state_type>()
 #define YY_@_NUL_TRANS_HEAD template <> yy_state_type YY_@_CLASS_NAME::yy_try_NUL_trans<yy_state_type>
 #else
-static yy_state_type yy_get_previous_state( void );
-static yy_state_type yy_try_NUL_trans( yy_state_type yy_current_state );
-#define YY_@_PREVIOUS_STATE() yy_get_previous_state()
-#define YY_@_NUL_TRANS(state) yy_try_NUL_trans( state )
-#define YY_@_PREVIOUS_STATE_HEAD static yy_state_type yy_get_previous_state( void )
+static yy_state_type yy_get_previous_state( YY_@_ONLY_PARAM );
+static yy_state_type yy_try_NUL_trans( yy_state_type yy_current_state YY_@_LAST_PARAM );
+#define YY_@_PREVIOUS_STATE() yy_get_previous_state( YY_@_ONLY_ARG )
+#define YY_@_NUL_TRANS(state) yy_try_NUL_trans( state YY_@_LAST_ARG )
+#define YY_@_PREVIOUS_STATE_HEAD static yy_state_type yy_get_previous_state( YY_@_ONLY_PARAM )
 #define YY_@_NUL_TRANS_HEAD static yy_state_type yy_try_NUL_trans
 #endif
 
@@ -480,7 +649,7 @@ static int yy_@_grown_size( int yy_size, size_t yy_element_size )
    states, and the places kept in it (yy_state_ptr, yy_full_state) move
    with them. */
 #define YY_@_STATE_MARGIN (YY_@_EXTRA_PLACES + 2)
-YY_@_INTERNAL int YY_@_MEMBER(yy_state_stack_room)( int yy_size )
+YY_@_INTERNAL int YY_@_MEMBER(yy_state_stack_room)( int yy_size YY_@_LAST_PARAM )
 	{
 	int *yy_grown;
 	size_t yy_room;
@@ -491,14 +660,14 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_state_stack_room)( int yy_size )
 	     (size_t) (yy_size + YY_@_STATE_MARGIN) > ((size_t) -1) / sizeof( int ) )
 		return 0;
 	yy_room = (size_t) (yy_size + YY_@_STATE_MARGIN);
-	yy_grown = (int *) yyalloc( yy_room * sizeof( int ) );
+	yy_grown = (int *) yyalloc( yy_room * sizeof( int ) YY_@_LAST_ARG );
 	if ( ! yy_grown )
 		return 0;
 	(void) memcpy( yy_grown, yy_state_buf, (size_t) yy_state_buf_size * sizeof( int ) );
 	yy_state_ptr = yy_grown + (yy_state_ptr - yy_state_buf);
 	yy_full_state = yy_grown + (yy_full_state - yy_state_buf);
 	if ( yy_state_buf != yy_state_first )
-		yyfree( yy_state_buf );
+		yyfree( yy_state_buf YY_@_LAST_ARG );
 	yy_state_buf = yy_grown;
 	yy_state_buf_size = yy_size + YY_@_STATE_MARGIN;
 	return 1;
@@ -537,14 +706,14 @@ static int yy_@_newlines( const char *yy_from, int yy_size )
 
 /* A current buffer for the routines that act on it before the first scan:
    made from yyin like the scan's own; 0 when there is no memory. */
-YY_@_OPTIONAL int YY_@_MEMBER(yy_ensure_buffer)( void )
+YY_@_OPTIONAL int YY_@_MEMBER(yy_ensure_buffer)( YY_@_ONLY_PARAM )
 	{
 	if ( ! yy_current_buffer )
 		{
 		if ( ! yyin )
 			yyin = stdin;
-		yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
-		yy_load_buffer_state();
+		yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE YY_@_LAST_ARG );
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 		}
 	return yy_current_buffer != (YY_@_BUFFER_STATE) 0;
 	}
@@ -552,19 +721,19 @@ YY_@_OPTIONAL int YY_@_MEMBER(yy_ensure_buffer)( void )
 /* yy_set_bol(at_bol): the next token starts a line, or not. The mark is the
    character before the scan position, which is yytext's last while yytext
    lies in the buffer; so yytext becomes a copy first. */
-YY_@_OPTIONAL void YY_@_MEMBER(yy_set_line_start)( int yy_at_bol )
+YY_@_OPTIONAL void YY_@_MEMBER(yy_set_line_start)( int yy_at_bol YY_@_LAST_PARAM )
 	{
-	if ( ! yy_ensure_buffer() )
+	if ( ! yy_ensure_buffer( YY_@_ONLY_ARG ) )
 		return;
-	yy_detach_text();
+	yy_detach_text( YY_@_ONLY_ARG );
 	yy_c_buf_p[-1] = (YY_CHAR) (yy_at_bol ? '\n' : ' ');
 	}
 
 /* yy_set_interactive(is_interactive): the current buffer is read a line
    at a time, or in blocks. */
-YY_@_OPTIONAL void YY_@_MEMBER(yy_set_buffer_interactive)( int yy_is_interactive )
+YY_@_OPTIONAL void YY_@_MEMBER(yy_set_buffer_interactive)( int yy_is_interactive YY_@_LAST_PARAM )
 	{
-	if ( yy_ensure_buffer() )
+	if ( yy_ensure_buffer( YY_@_ONLY_ARG ) )
 		yy_current_buffer->yy_is_interactive = yy_is_interactive;
 	}
 
@@ -572,12 +741,12 @@ YY_@_OPTIONAL void YY_@_MEMBER(yy_set_buffer_interactive)( int yy_is_interactive
 /* The start-condition stack: yy_push_state() enters a condition and keeps
    the current one, yy_pop_state() goes back to it, yy_top_state() names
    it. */
-YY_@_OPTIONAL void YY_@_MEMBER(yy_push_state)( int yy_new_state )
+YY_@_OPTIONAL void YY_@_MEMBER(yy_push_state)( int yy_new_state YY_@_LAST_PARAM )
 	{
 	if ( yy_start_stack_depth == yy_start_stack_size )
 		{
 		int yy_room = yy_@_grown_size( yy_start_stack_size, sizeof( int ) );
-		void *yy_grown = yy_room ? yyrealloc( yy_start_stack, (size_t) yy_room * sizeof( int ) ) : 0;
+		void *yy_grown = yy_room ? yyrealloc( yy_start_stack, (size_t) yy_room * sizeof( int ) YY_@_LAST_ARG ) : 0;
 
 		if ( ! yy_grown )
 			{
@@ -591,7 +760,7 @@ YY_@_OPTIONAL void YY_@_MEMBER(yy_push_state)( int yy_new_state )
 	BEGIN yy_new_state;
 	}
 
-YY_@_OPTIONAL void YY_@_MEMBER(yy_pop_state)( void )
+YY_@_OPTIONAL void YY_@_MEMBER(yy_pop_state)( YY_@_ONLY_PARAM )
 	{
 	if ( yy_start_stack_depth <= 0 )
 		{
@@ -601,7 +770,7 @@ YY_@_OPTIONAL void YY_@_MEMBER(yy_pop_state)( void )
 	BEGIN yy_start_stack[--yy_start_stack_depth];
 	}
 
-YY_@_OPTIONAL int YY_@_MEMBER(yy_top_state)( void )
+YY_@_OPTIONAL int YY_@_MEMBER(yy_top_state)( YY_@_ONLY_PARAM )
 	{
 	if ( yy_start_stack_depth <= 0 )
 		{
@@ -641,6 +810,12 @@ YY_DECL
 #ifdef YY_@_GORM_LINENO
 	int yy_match_lines = 0;	/* the newlines counted in the token's text */
 #endif
+#if defined(YY_@_C_OBJECT) && (defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS))
+	yylval = yylval_param;
+#endif
+#if defined(YY_@_C_OBJECT) && defined(YY_@_GORM_BISON_LOCATIONS)
+	yylloc = yylloc_param;
+#endif
 
 %% end of section 4: the rules section's own code follows
 
@@ -654,8 +829,8 @@ YY_DECL
 			yyout = stdout;
 		if ( ! yy_current_buffer )
 			{
-			yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
-			yy_load_buffer_state();
+			yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE YY_@_LAST_ARG );
+			yy_load_buffer_state( YY_@_ONLY_ARG );
 			}
 		}
 
@@ -703,8 +878,8 @@ do_action:	/* the end-of-file actions come in here */
 			{ /* the current buffer was deleted: go on with a new one */
 			if ( ! yyin )
 				yyin = stdin;
-			yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
-			yy_load_buffer_state();
+			yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE YY_@_LAST_ARG );
+			yy_load_buffer_state( YY_@_ONLY_ARG );
 			break;
 			}
 
@@ -731,7 +906,7 @@ do_action:	/* the end-of-file actions come in here */
 			goto yy_find_action;
 			}
 
-		switch ( yy_get_next_buffer() )
+		switch ( yy_get_next_buffer( YY_@_ONLY_ARG ) )
 			{
 			case YY_EOB_END_OF_FILE:
 				yy_did_buffer_switch_on_eof = 0;
@@ -793,9 +968,10 @@ YY_@_PREVIOUS_STATE_HEAD
 	}
 
 /* The state after a NUL from yy_current_state, 0 when the NUL jams. */
-YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
+YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state YY_@_LAST_PARAM )
 	{
 	int yy_is_jam;
+	YY_@_USE_SCANNER
 %% end of section 12: the NUL transition follows
 
 	return yy_is_jam ? 0 : yy_current_state;
@@ -808,7 +984,7 @@ YY_@_NUL_TRANS_HEAD( yy_state_type yy_current_state )
    buffer grow). A token that fills the buffer makes it grow, except where
    the state stack of REJECT bounds the buffers (see
    YY_@_STATES_BOUND_BUFFERS). */
-YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
+YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( YY_@_ONLY_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 	int yy_matched = (int) (yy_c_buf_p - yy___text) - 1;
@@ -818,7 +994,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 	if ( yy_c_buf_p > &yy_b->yy_ch_buf[yy_n_chars + 2] )
 		YY_FATAL_ERROR( "fatal gorm scanner internal error--end of buffer missed" );
 
-	if ( ! yy_b->yy_at_eof && yy_go_in_place() )
+	if ( ! yy_b->yy_at_eof && yy_go_in_place( YY_@_ONLY_ARG ) )
 		return YY_EOB_CONTINUE_SCAN;
 	if ( ! yy_b->yy_at_eof )
 		{
@@ -836,7 +1012,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 		yy_room = yy_b->yy_buf_size - yy_n_chars;
 		if ( yy_room <= 0 && ! (yy_b->yy_from_memory && yy_b->yy_memory_read == yy_b->yy_memory_size) )
 			{
-			if ( YY_@_STATES_BOUND_BUFFERS || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
+			if ( YY_@_STATES_BOUND_BUFFERS || ! yy_make_room( yy_b->yy_buf_size + 1 YY_@_LAST_ARG ) )
 				{
 				YY_FATAL_ERROR( "fatal error - scanner input buffer overflow" );
 				yy_b->yy_at_eof = 1;
@@ -853,7 +1029,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 				yy_room = yy_most;
 			}
 
-		yy_got = yy_room > 0 ? yy_read_text( (char *) &yy_b->yy_ch_buf[yy_n_chars + 1], yy_room ) : 0;
+		yy_got = yy_room > 0 ? yy_read_text( (char *) &yy_b->yy_ch_buf[yy_n_chars + 1], yy_room YY_@_LAST_ARG ) : 0;
 		if ( yy_got < 0 )
 			{
 			YY_FATAL_ERROR( "read() in gorm scanner failed" );
@@ -874,7 +1050,7 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_get_next_buffer)( void )
 
 /* Reads more text for the current buffer: from its copy of memory, or
    through YY_INPUT. */
-YY_@_INTERNAL int YY_@_MEMBER(yy_read_text)( char *yy_buf, int yy_max_size )
+YY_@_INTERNAL int YY_@_MEMBER(yy_read_text)( char *yy_buf, int yy_max_size YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 	int yy_result;
@@ -904,12 +1080,13 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_read_text)( char *yy_buf, int yy_max_size )
 #endif
 #if defined(YY_@_CLASS) || defined(YY_@_OWN_INPUT)
 #ifdef YY_@_INPUT_CODE
-YY_@_READ_INPUT_HEAD( char *buf, int max_size )
+YY_@_READ_INPUT_HEAD( char *buf, int max_size YY_@_LAST_PARAM )
 	{
+	YY_@_USE_SCANNER
 	YY_@_INPUT_CODE
 	}
 #else
-YY_@_READ_INPUT_HEAD( char *yy_buf, int yy_max_size )
+YY_@_READ_INPUT_HEAD( char *yy_buf, int yy_max_size YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 	int yy_n = 0;
@@ -1018,7 +1195,7 @@ static int yy_@_interactive( FILE *yy_file )
 
 /* Makes room for at least size characters of text in the current buffer
    (by doubling); 0 when it cannot. */
-YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
+YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 	YY_CHAR *yy_grown;
@@ -1032,10 +1209,10 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 		yy_new_size *= 2;
 		}
 #ifdef YY_@_STATE_STACK_GROWS
-	if ( ! yy_state_stack_room( yy_new_size ) )
+	if ( ! yy_state_stack_room( yy_new_size YY_@_LAST_ARG ) )
 		return 0;
 #endif
-	yy_grown = (YY_CHAR *) yyalloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES );
+	yy_grown = (YY_CHAR *) yyalloc( (size_t) yy_new_size + YY_@_EXTRA_PLACES YY_@_LAST_ARG );
 	if ( ! yy_grown )
 		return 0;
 	(void) memcpy( yy_grown, yy_b->yy_ch_buf, (size_t) yy_n_chars + YY_@_EXTRA_PLACES );
@@ -1046,26 +1223,26 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_make_room)( int yy_size )
 	if ( yy_b->yy_own_buf )
 		{
 		YY_@_RESTORE_PLACE( yy_b );
-		yyfree( yy_b->yy_own_buf );
+		yyfree( yy_b->yy_own_buf YY_@_LAST_ARG );
 		yy_b->yy_own_buf = (YY_CHAR *) 0;
 		}
 	else
-		yyfree( yy_b->yy_ch_buf );
+		yyfree( yy_b->yy_ch_buf YY_@_LAST_ARG );
 	yy_b->yy_ch_buf = yy_grown;
 	yy_b->yy_buf_size = yy_new_size;
 	return 1;
 	}
 
 /* Makes the current buffer's saved position the scanner's. */
-YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
+YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( YY_@_ONLY_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
 #ifdef YY_@_STATE_STACK_GROWS
-	if ( yy_b && ! yy_state_stack_room( yy_b->yy_buf_size ) )
+	if ( yy_b && ! yy_state_stack_room( yy_b->yy_buf_size YY_@_LAST_ARG ) )
 		{ /* no room for the buffer's states: scan no buffer (the buffer
 		     stays the caller's, or is lost with the memory) */
-		YY_FATAL_ERROR( "out of dynamic memory in yy_load_buffer_state()" );
+		YY_FATAL_ERROR( "out of memory expanding REJECT state stack" );
 		yy_current_buffer = yy_b = (YY_@_BUFFER_STATE) 0;
 		}
 #endif
@@ -1078,7 +1255,7 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 		}
 	else
 		{
-		yy_n_chars = yy_b->yy_n_chars;
+		yy_n_chars = yy_b->yy_buf_chars;
 		yy_c_buf_p = yy_b->yy_buf_pos;
 		if ( yy_b->yy_input_file )
 			yyin = yy_b->yy_input_file;
@@ -1088,8 +1265,9 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_load_buffer_state)( void )
 	}
 
 /* Empties a buffer; its input starts at the beginning of a line. */
-YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE yy_b )
+YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE yy_b YY_@_LAST_PARAM )
 	{
+	YY_@_USE_SCANNER
 	if ( yy_b->yy_own_buf )
 		{ /* back from the caller's memory */
 		YY_@_RESTORE_PLACE( yy_b );
@@ -1097,7 +1275,7 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE yy_b )
 		yy_b->yy_buf_size = yy_b->yy_own_size;
 		yy_b->yy_own_buf = (YY_CHAR *) 0;
 		}
-	yy_b->yy_n_chars = 0;
+	yy_b->yy_buf_chars = 0;
 	yy_b->yy_ch_buf[0] = '\n';
 	yy_b->yy_ch_buf[1] = yy_b->yy_ch_buf[2] = yy_b->yy_ch_buf[3] = YY_END_OF_BUFFER_CHAR;
 	yy_b->yy_buf_pos = &yy_b->yy_ch_buf[1];
@@ -1105,7 +1283,7 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_init_buffer)( YY_@_BUFFER_STATE yy_b )
 	}
 
 /* A buffer with room for size characters of text and no input yet. */
-YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
+YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b;
 
@@ -1113,13 +1291,13 @@ YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
 		yy_size = YY_BUF_SIZE - 1;
 	if ( yy_size < 1 )
 		yy_size = 1;
-	yy_b = (YY_@_BUFFER_STATE) yyalloc( sizeof( struct yy_@_buffer_state ) );
+	yy_b = (YY_@_BUFFER_STATE) yyalloc( sizeof( struct yy_@_buffer_state ) YY_@_LAST_ARG );
 	if ( yy_b )
 		{
-		yy_b->yy_ch_buf = (YY_CHAR *) yyalloc( (size_t) yy_size + YY_@_EXTRA_PLACES );
+		yy_b->yy_ch_buf = (YY_CHAR *) yyalloc( (size_t) yy_size + YY_@_EXTRA_PLACES YY_@_LAST_ARG );
 		if ( ! yy_b->yy_ch_buf )
 			{
-			yyfree( yy_b );
+			yyfree( yy_b YY_@_LAST_ARG );
 			yy_b = (YY_@_BUFFER_STATE) 0;
 			}
 		}
@@ -1140,20 +1318,20 @@ YY_@_INTERNAL YY_@_BUFFER_STATE YY_@_MEMBER(yy_new_buffer)( int yy_size )
 	yy_b->yy_own_buf = (YY_CHAR *) 0;
 	yy_b->yy_own_size = 0;
 	yy_b->yy_is_interactive = 0;
-	yy_init_buffer( yy_b );
+	yy_init_buffer( yy_b YY_@_LAST_ARG );
 	return yy_b;
 	}
 
 /* yytext after input() or unput() in an action: a copy of the token, since
    the text in the buffer changes. */
-YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
+YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( YY_@_ONLY_PARAM )
 	{
 	if ( yytext != (char *) yy___text )
 		return;
 	if ( yyleng >= yy_text_copy_size )
 		{
 		int yy_size = yyleng + 64;
-		char *yy_copy = (char *) yyrealloc( yy_text_copy, (size_t) yy_size );
+		char *yy_copy = (char *) yyrealloc( yy_text_copy, (size_t) yy_size YY_@_LAST_ARG );
 
 		if ( ! yy_copy )
 			{
@@ -1174,9 +1352,9 @@ YY_@_INTERNAL void YY_@_MEMBER(yy_detach_text)( void )
 #endif
 	}
 
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *yy_file, int yy_size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *yy_file, int yy_size YY_@_LAST_PARAM )
 	{
-	YY_@_BUFFER_STATE yy_b = yy_new_buffer( yy_size );
+	YY_@_BUFFER_STATE yy_b = yy_new_buffer( yy_size YY_@_LAST_ARG );
 
 	if ( yy_b )
 		{
@@ -1187,9 +1365,9 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( FILE *yy_file, int yy_size )
 	}
 
 #ifdef __cplusplus
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &yy_stream, int yy_size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &yy_stream, int yy_size YY_@_LAST_PARAM )
 	{
-	YY_@_BUFFER_STATE yy_b = yy_new_buffer( yy_size );
+	YY_@_BUFFER_STATE yy_b = yy_new_buffer( yy_size YY_@_LAST_ARG );
 
 	if ( yy_b )
 		{
@@ -1205,31 +1383,31 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_create_buffer)( std::istream &yy_stream, int yy
 #endif
 
 /* A buffer over a copy of size bytes; it needs no further input. */
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b;
 
 	if ( yy_size < 0 )
 		yy_size = 0;
-	yy_b = yy_new_buffer( yy_size < INT_MAX ? yy_size + 1 : yy_size );
+	yy_b = yy_new_buffer( yy_size < INT_MAX ? yy_size + 1 : yy_size YY_@_LAST_ARG );
 	if ( ! yy_b )
 		return yy_b;
 	if ( yy_size <= yy_b->yy_buf_size )
 		{
 		if ( yy_size > 0 )
 			(void) memcpy( &yy_b->yy_ch_buf[1], yy_bytes, (size_t) yy_size );
-		yy_b->yy_n_chars = yy_size;
+		yy_b->yy_buf_chars = yy_size;
 		yy_b->yy_ch_buf[yy_size + 1] = yy_b->yy_ch_buf[yy_size + 2] = yy_b->yy_ch_buf[yy_size + 3] = YY_END_OF_BUFFER_CHAR;
 		yy_b->yy_at_eof = 1;
 		yy_b->yy_from_memory = 1;
 		}
 	else
 		{ /* more than the state stack of REJECT allows at once */
-		yy_b->yy_memory = (char *) yyalloc( (size_t) yy_size );
+		yy_b->yy_memory = (char *) yyalloc( (size_t) yy_size YY_@_LAST_ARG );
 		if ( ! yy_b->yy_memory )
 			{
-			yyfree( yy_b->yy_ch_buf );
-			yyfree( yy_b );
+			yyfree( yy_b->yy_ch_buf YY_@_LAST_ARG );
+			yyfree( yy_b YY_@_LAST_ARG );
 			YY_FATAL_ERROR( "out of dynamic memory in YY_@_CREATE_BUFFER()" );
 			return (YY_@_BUFFER_STATE) 0;
 			}
@@ -1237,7 +1415,7 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size 
 		yy_b->yy_memory_size = (size_t) yy_size;
 		yy_b->yy_from_memory = 1;
 		}
-	yy_switch_to_buffer( yy_b );
+	yy_switch_to_buffer( yy_b YY_@_LAST_ARG );
 	return yy_b;
 	}
 
@@ -1246,21 +1424,21 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_bytes)( const char *yy_bytes, int yy_size 
    scanner puts a NUL after each token there while it is current, and input()
    or unput() may change it); the memory stays the caller's. 0 when the last
    two bytes are not NULs. note [Scanning in place] */
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_buffer)( char *yy_memory, yy_size_t yy_size )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_buffer)( char *yy_memory, yy_size_t yy_size YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b;
 
 	if ( ! yy_memory || yy_size < 2 || yy_memory[yy_size - 2] || yy_memory[yy_size - 1] ||
 	     yy_size - 2 > (yy_size_t) (INT_MAX - YY_@_EXTRA_PLACES) )
 		return (YY_@_BUFFER_STATE) 0;
-	yy_b = yy_new_buffer( 64 );
+	yy_b = yy_new_buffer( 64 YY_@_LAST_ARG );
 	if ( ! yy_b )
 		return yy_b;
 	yy_b->yy_memory = yy_memory;
 	yy_b->yy_memory_size = yy_size - 2;
 	yy_b->yy_from_memory = 1;
 	yy_b->yy_caller_memory = 1;
-	yy_switch_to_buffer( yy_b );
+	yy_switch_to_buffer( yy_b YY_@_LAST_ARG );
 	return yy_b;
 	}
 
@@ -1280,7 +1458,7 @@ YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_buffer)( char *yy_memory, yy_size_t yy_siz
    character is put back, the token begun moves to the own storage and the
    last character is read there as before. With REJECT the state stack
    bounds a buffer, so such a scanner keeps reading in pieces. */
-YY_@_INTERNAL int YY_@_MEMBER(yy_go_in_place)( void )
+YY_@_INTERNAL int YY_@_MEMBER(yy_go_in_place)( YY_@_ONLY_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 	YY_CHAR *yy_from = yy___text - 1;
@@ -1296,13 +1474,13 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_go_in_place)( void )
 		yy_place = yy_b->yy_own_buf;
 		if ( (size_t) yy_b->yy_own_size < yy_kept )
 			{
-			yy_place = (YY_CHAR *) yyalloc( yy_kept + YY_@_EXTRA_PLACES );
+			yy_place = (YY_CHAR *) yyalloc( yy_kept + YY_@_EXTRA_PLACES YY_@_LAST_ARG );
 			if ( ! yy_place )
 				{
 				YY_FATAL_ERROR( "out of dynamic memory in yy_scan_buffer()" );
 				return 0;
 				}
-			yyfree( yy_b->yy_own_buf );
+			yyfree( yy_b->yy_own_buf YY_@_LAST_ARG );
 			yy_b->yy_own_size = (int) yy_kept;
 			}
 		(void) memcpy( yy_place, yy_from, yy_kept );
@@ -1333,26 +1511,26 @@ YY_@_INTERNAL int YY_@_MEMBER(yy_go_in_place)( void )
 	return yy_b->yy_own_buf != (YY_CHAR *) 0;
 	}
 
-YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *yy_text )
+YY_@_BUFFER_STATE YY_@_MEMBER(yy_scan_string)( const char *yy_text YY_@_LAST_PARAM )
 	{
 	size_t yy_size = strlen( yy_text );
 
-	return yy_scan_bytes( yy_text, yy_size < (size_t) INT_MAX ? (int) yy_size : INT_MAX );
+	return yy_scan_bytes( yy_text, yy_size < (size_t) INT_MAX ? (int) yy_size : INT_MAX YY_@_LAST_ARG );
 	}
 
 /* Drops what a buffer holds and whatever input it still had. */
-void YY_@_MEMBER(yy_flush_buffer)( YY_@_BUFFER_STATE yy_b )
+void YY_@_MEMBER(yy_flush_buffer)( YY_@_BUFFER_STATE yy_b YY_@_LAST_PARAM )
 	{
 	if ( ! yy_b )
 		return;
-	yy_init_buffer( yy_b );
+	yy_init_buffer( yy_b YY_@_LAST_ARG );
 	if ( yy_b->yy_from_memory )
 		yy_b->yy_memory_read = yy_b->yy_memory_size;
 	if ( yy_b == yy_current_buffer )
-		yy_load_buffer_state();
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 	}
 
-void YY_@_MEMBER(yy_switch_to_buffer)( YY_@_BUFFER_STATE yy_b )
+void YY_@_MEMBER(yy_switch_to_buffer)( YY_@_BUFFER_STATE yy_b YY_@_LAST_PARAM )
 	{
 	if ( yy_current_buffer == yy_b || ! yy_b )
 		return;
@@ -1360,16 +1538,16 @@ void YY_@_MEMBER(yy_switch_to_buffer)( YY_@_BUFFER_STATE yy_b )
 		{
 		*yy_c_buf_p = yy_hold_char;
 		yy_current_buffer->yy_buf_pos = yy_c_buf_p;
-		yy_current_buffer->yy_n_chars = yy_n_chars;
+		yy_current_buffer->yy_buf_chars = yy_n_chars;
 		}
 	yy_current_buffer = yy_b;
-	yy_load_buffer_state();
+	yy_load_buffer_state( YY_@_ONLY_ARG );
 	/* tells the end-of-input code that yywrap() (or the end-of-file
 	   action) chose the next input */
 	yy_did_buffer_switch_on_eof = 1;
 	}
 
-void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b )
+void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b YY_@_LAST_PARAM )
 	{
 	if ( ! yy_b )
 		return;
@@ -1378,7 +1556,7 @@ void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b )
 		int yy_attached = yytext == (char *) yy___text;
 
 		yy_current_buffer = (YY_@_BUFFER_STATE) 0;
-		yy_load_buffer_state();
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 		if ( yy_attached )
 			{ /* yytext is the empty text of no buffer now */
 			yytext = (char *) yy___text;
@@ -1386,20 +1564,20 @@ void YY_@_MEMBER(yy_delete_buffer)( YY_@_BUFFER_STATE yy_b )
 			}
 		}
 	if ( ! yy_b->yy_caller_memory )
-		yyfree( yy_b->yy_memory );
+		yyfree( yy_b->yy_memory YY_@_LAST_ARG );
 	if ( yy_b->yy_own_buf )
 		{
 		YY_@_RESTORE_PLACE( yy_b );
-		yyfree( yy_b->yy_own_buf );
+		yyfree( yy_b->yy_own_buf YY_@_LAST_ARG );
 		}
 	else
-		yyfree( yy_b->yy_ch_buf );
-	yyfree( yy_b );
+		yyfree( yy_b->yy_ch_buf YY_@_LAST_ARG );
+	yyfree( yy_b YY_@_LAST_ARG );
 	}
 
 /* A new input in the current buffer (made when there is none). Called
    from yywrap(), it chooses the next input. */
-void YY_@_MEMBER(yyrestart)( FILE *yy_file )
+void YY_@_MEMBER(yyrestart)( FILE *yy_file YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
@@ -1408,13 +1586,13 @@ void YY_@_MEMBER(yyrestart)( FILE *yy_file )
 		{
 		if ( ! yy_file )
 			yy_file = stdin;
-		yy_current_buffer = yy_create_buffer( yy_file, YY_BUF_SIZE );
-		yy_load_buffer_state();
+		yy_current_buffer = yy_create_buffer( yy_file, YY_BUF_SIZE YY_@_LAST_ARG );
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 		return;
 		}
-	yy_init_buffer( yy_b );
+	yy_init_buffer( yy_b YY_@_LAST_ARG );
 	if ( ! yy_b->yy_caller_memory )
-		yyfree( yy_b->yy_memory );
+		yyfree( yy_b->yy_memory YY_@_LAST_ARG );
 	yy_b->yy_memory = (char *) 0;
 	yy_b->yy_from_memory = yy_b->yy_caller_memory = 0;
 	yy_b->yy_input_file = yy_file;
@@ -1422,22 +1600,22 @@ void YY_@_MEMBER(yyrestart)( FILE *yy_file )
 	yy_b->yy_input_stream = (std::istream *) 0;
 #endif
 	yy_b->yy_is_interactive = yy_@_interactive( yy_file );
-	yy_load_buffer_state();
+	yy_load_buffer_state( YY_@_ONLY_ARG );
 	}
 
 #ifdef __cplusplus
-void YY_@_MEMBER(yyrestart)( std::istream &yy_stream )
+void YY_@_MEMBER(yyrestart)( std::istream &yy_stream YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
 	yy_did_buffer_switch_on_eof = 1;
 	if ( ! yy_b )
 		{
-		yy_current_buffer = yy_create_buffer( yy_stream, YY_BUF_SIZE );
-		yy_load_buffer_state();
+		yy_current_buffer = yy_create_buffer( yy_stream, YY_BUF_SIZE YY_@_LAST_ARG );
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 		return;
 		}
-	yyrestart( (FILE *) 0 );
+	yyrestart( (FILE *) 0 YY_@_LAST_ARG );
 	yy_b->yy_input_stream = &yy_stream;
 #ifdef YY_@_INTERACTIVE
 	yy_b->yy_is_interactive = YY_@_INTERACTIVE;
@@ -1450,7 +1628,7 @@ void YY_@_MEMBER(yyrestart)( std::istream &yy_stream )
 #ifndef YY_@_GORM_NO_INPUT
 /* input() of the actions: the next character, EOF at the end of the
    input. yytext stays the token's text. */
-int YY_@_MEMBER(yyinput)( void )
+int YY_@_MEMBER(yyinput)( YY_@_ONLY_PARAM )
 	{
 	int yy_c;
 
@@ -1458,18 +1636,18 @@ int YY_@_MEMBER(yyinput)( void )
 		{
 		if ( ! yyin )
 			yyin = stdin;
-		yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE );
-		yy_load_buffer_state();
+		yy_current_buffer = yy_create_buffer( yyin, YY_BUF_SIZE YY_@_LAST_ARG );
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 		if ( ! yy_current_buffer )
 			return EOF;
 		}
-	yy_detach_text();
+	yy_detach_text( YY_@_ONLY_ARG );
 	*yy_c_buf_p = yy_hold_char;
 	if ( *yy_c_buf_p == YY_END_OF_BUFFER_CHAR &&
 	     yy_c_buf_p >= &yy_current_buffer->yy_ch_buf[yy_n_chars + 1] )
 		{ /* the end mark: read on, keeping only the character before */
 		yy___text = yy_c_buf_p++;
-		if ( yy_get_next_buffer() != YY_EOB_CONTINUE_SCAN )
+		if ( yy_get_next_buffer( YY_@_ONLY_ARG ) != YY_EOB_CONTINUE_SCAN )
 			{
 			yy_c_buf_p = yy___text;
 			yy_hold_char = *yy_c_buf_p;
@@ -1498,7 +1676,7 @@ int YY_@_MEMBER(yyinput)( void )
 #else
 #define YY_@_UNPUT_HEAD void YY_@_MEMBER(yyunput)
 #endif
-YY_@_UNPUT_HEAD( int yy_c )
+YY_@_UNPUT_HEAD( int yy_c YY_@_LAST_PARAM )
 	{
 	YY_@_BUFFER_STATE yy_b = yy_current_buffer;
 
@@ -1506,12 +1684,12 @@ YY_@_UNPUT_HEAD( int yy_c )
 		{
 		if ( ! yyin )
 			yyin = stdin;
-		yy_current_buffer = yy_b = yy_create_buffer( yyin, YY_BUF_SIZE );
-		yy_load_buffer_state();
+		yy_current_buffer = yy_b = yy_create_buffer( yyin, YY_BUF_SIZE YY_@_LAST_ARG );
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 		if ( ! yy_b )
 			return;
 		}
-	yy_detach_text();
+	yy_detach_text( YY_@_ONLY_ARG );
 	*yy_c_buf_p = yy_hold_char;
 	if ( yy_c_buf_p < yy_b->yy_ch_buf + 2 )
 		{ /* no room before the text: move it up */
@@ -1519,7 +1697,7 @@ YY_@_UNPUT_HEAD( int yy_c )
 
 		if ( yy_shift < 1 )
 			{
-			if ( YY_@_STATES_BOUND_BUFFERS || ! yy_make_room( yy_b->yy_buf_size + 1 ) )
+			if ( YY_@_STATES_BOUND_BUFFERS || ! yy_make_room( yy_b->yy_buf_size + 1 YY_@_LAST_ARG ) )
 				{
 				YY_FATAL_ERROR( "gorm scanner push-back overflow" );
 				return;
@@ -1543,8 +1721,14 @@ YY_@_UNPUT_HEAD( int yy_c )
 	}
 
 /* yyless(n) of the actions: all but the first n characters of the token
-   go back to the input. */
-void YY_@_MEMBER(yyless)( int yy_n )
+   go back to the input. A reentrant scanner's yyless(n) is a macro that
+   passes the scanner on to a routine of this file. */
+#ifdef YY_@_C_OBJECT
+#define YY_@_LESS_HEAD YY_@_OPTIONAL void yy_@_less
+#else
+#define YY_@_LESS_HEAD void YY_@_MEMBER(yyless)
+#endif
+YY_@_LESS_HEAD( int yy_n YY_@_LAST_PARAM )
 	{
 	if ( ! yy_c_buf_p )
 		return;
@@ -1567,14 +1751,14 @@ void YY_@_MEMBER(yyless)( int yy_n )
 		int yy_i;
 
 		for ( yy_i = yyleng - 1; yy_i >= yy_n; --yy_i )
-			yyunput( (unsigned char) yytext[yy_i] );
+			yyunput( (unsigned char) yytext[yy_i] YY_@_LAST_ARG );
 		yytext[yy_n] = '\0';
 		}
 	yyleng = yy_n;
 	YY_@_COPY_TEXT();
 	}
 
-void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer )
+void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer YY_@_LAST_PARAM )
 	{
 	if ( ! yy_buffer || yy_buffer == yy_current_buffer )
 		return;
@@ -1584,7 +1768,7 @@ void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer )
 			{
 			int yy_room = yy_@_grown_size( yy_buffer_stack_size, sizeof( YY_@_BUFFER_STATE ) );
 			void *yy_grown = yy_room ? yyrealloc( yy_buffer_stack,
-				(size_t) yy_room * sizeof( YY_@_BUFFER_STATE ) ) : 0;
+				(size_t) yy_room * sizeof( YY_@_BUFFER_STATE ) YY_@_LAST_ARG ) : 0;
 
 			if ( ! yy_grown )
 				{
@@ -1596,16 +1780,16 @@ void YY_@_MEMBER(yypush_buffer_state)( YY_@_BUFFER_STATE yy_buffer )
 			}
 		yy_buffer_stack[yy_buffer_stack_depth++] = yy_current_buffer;
 		}
-	yy_switch_to_buffer( yy_buffer );
+	yy_switch_to_buffer( yy_buffer YY_@_LAST_ARG );
 	}
 
-void YY_@_MEMBER(yypop_buffer_state)( void )
+void YY_@_MEMBER(yypop_buffer_state)( YY_@_ONLY_PARAM )
 	{
-	yy_delete_buffer( yy_current_buffer );
+	yy_delete_buffer( yy_current_buffer YY_@_LAST_ARG );
 	if ( yy_buffer_stack_depth > 0 )
 		{
 		yy_current_buffer = yy_buffer_stack[--yy_buffer_stack_depth];
-		yy_load_buffer_state();
+		yy_load_buffer_state( YY_@_ONLY_ARG );
 		yy_did_buffer_switch_on_eof = 1;
 		}
 	}
@@ -1614,20 +1798,23 @@ void YY_@_MEMBER(yypop_buffer_state)( void )
    %option noyyalloc, noyyrealloc or noyyfree the program supplies the
    routine (yyrealloc of 0 allocates, yyfree of 0 does nothing). */
 #ifndef YY_@_GORM_USER_ALLOC
-void *YY_@_MEMBER(yyalloc)( size_t yy_size )
+void *YY_@_MEMBER(yyalloc)( size_t yy_size YY_@_LAST_PARAM )
 	{
+	YY_@_USE_SCANNER
 	return malloc( yy_size );
 	}
 #endif
 #ifndef YY_@_GORM_USER_REALLOC
-void *YY_@_MEMBER(yyrealloc)( void *yy_pointer, size_t yy_size )
+void *YY_@_MEMBER(yyrealloc)( void *yy_pointer, size_t yy_size YY_@_LAST_PARAM )
 	{
+	YY_@_USE_SCANNER
 	return realloc( yy_pointer, yy_size );
 	}
 #endif
 #ifndef YY_@_GORM_USER_FREE
-void YY_@_MEMBER(yyfree)( void *yy_pointer )
+void YY_@_MEMBER(yyfree)( void *yy_pointer YY_@_LAST_PARAM )
 	{
+	YY_@_USE_SCANNER
 	free( yy_pointer );
 	}
 #endif
@@ -1698,6 +1885,101 @@ void YY_@_MEMBER(yy_fatal_error)( const char *yy_message )
 	(void) fprintf( stderr, "%s\n", yy_message );
 	exit( YY_EXIT_FAILURE );
 	}
+#elif defined(YY_@_C_OBJECT)
+/* A new scanner object in *yy_scanner: 0, EINVAL when there is no place
+   for it, ENOMEM when there is no memory (errno tells the same). The
+   object is allocated through yyalloc with a scanner that holds only the
+   extra, so that a program's allocator may use it. */
+static int yy_@_new_scanner( YY_EXTRA_TYPE *yy_extra, yyscan_t *yy_scanner )
+	{
+	struct yy_@_scanner yy_first;
+	yyscan_t yyscanner;
+
+	if ( ! yy_scanner )
+		{
+		errno = EINVAL;
+		return EINVAL;
+		}
+	*yy_scanner = (yyscan_t) 0;
+	(void) memset( &yy_first, 0, sizeof( yy_first ) );
+	yyscanner = (yyscan_t) &yy_first;
+	if ( yy_extra )
+		yyextra = *yy_extra;
+	yyscanner = yyalloc( sizeof( struct yy_@_scanner ), yyscanner );
+	if ( ! yyscanner )
+		{
+		errno = ENOMEM;
+		return ENOMEM;
+		}
+	(void) memcpy( yyscanner, &yy_first, sizeof( yy_first ) );
+	yy_start = 1;
+	yy_init = 1;
+	yylineno = 1;
+	yylex_debug = YY_@_DEBUG_INIT;
+	yy_state_buf = yy_state_ptr = yy_full_state = yy_state_first;
+	yy_state_buf_size = (int) (sizeof yy_state_first / sizeof *yy_state_first);
+	*yy_scanner = yyscanner;
+	return 0;
+	}
+
+int yylex_init( yyscan_t *yy_scanner )
+	{
+	return yy_@_new_scanner( (YY_EXTRA_TYPE *) 0, yy_scanner );
+	}
+
+int yylex_init_extra( YY_EXTRA_TYPE yy_extra, yyscan_t *yy_scanner )
+	{
+	return yy_@_new_scanner( &yy_extra, yy_scanner );
+	}
+
+/* Frees the scanner: its current buffer, the buffers pushed below it, its
+   stacks and the object itself. */
+int yylex_destroy( yyscan_t yyscanner )
+	{
+	if ( ! yyscanner )
+		return EINVAL;
+	yy_delete_buffer( yy_current_buffer, yyscanner );
+	while ( yy_buffer_stack_depth > 0 )
+		yy_delete_buffer( yy_buffer_stack[--yy_buffer_stack_depth], yyscanner );
+	yyfree( yy_buffer_stack, yyscanner );
+	yyfree( yy_start_stack, yyscanner );
+	yyfree( yy_text_copy, yyscanner );
+	if ( yy_state_buf != yy_state_first )
+		yyfree( yy_state_buf, yyscanner );
+	yyfree( yyscanner, yyscanner );
+	return 0;
+	}
+
+YY_EXTRA_TYPE yyget_extra( yyscan_t yyscanner ) { return yyextra; }
+char *yyget_text( yyscan_t yyscanner ) { return yytext; }
+int yyget_leng( yyscan_t yyscanner ) { return yyleng; }
+FILE *yyget_in( yyscan_t yyscanner ) { return yyin; }
+FILE *yyget_out( yyscan_t yyscanner ) { return yyout; }
+int yyget_lineno( yyscan_t yyscanner ) { return yylineno; }
+int yyget_column( yyscan_t yyscanner ) { return yycolumn; }
+int yyget_debug( yyscan_t yyscanner ) { return yylex_debug; }
+void yyset_extra( YY_EXTRA_TYPE yy_extra, yyscan_t yyscanner ) { yyextra = yy_extra; }
+void yyset_in( FILE *yy_file, yyscan_t yyscanner ) { yyin = yy_file; }
+void yyset_out( FILE *yy_file, yyscan_t yyscanner ) { yyout = yy_file; }
+void yyset_lineno( int yy_line, yyscan_t yyscanner ) { yylineno = yy_line; }
+void yyset_column( int yy_column, yyscan_t yyscanner ) { yycolumn = yy_column; }
+void yyset_debug( int yy_flag, yyscan_t yyscanner ) { yylex_debug = yy_flag; }
+#if defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS)
+YYSTYPE *yyget_lval( yyscan_t yyscanner ) { return yylval; }
+void yyset_lval( YYSTYPE *yy_lval, yyscan_t yyscanner ) { yylval = yy_lval; }
+#endif
+#ifdef YY_@_GORM_BISON_LOCATIONS
+YYLTYPE *yyget_lloc( yyscan_t yyscanner ) { return yylloc; }
+void yyset_lloc( YYLTYPE *yy_lloc, yyscan_t yyscanner ) { yylloc = yy_lloc; }
+#endif
+
+#ifdef YY_@_OUTPUT_CODE
+void yyecho( const char *text, int size, yyscan_t yyscanner )
+	{
+	YY_@_USE_SCANNER
+	YY_@_OUTPUT_CODE
+	}
+#endif
 #else
 /* Frees the current buffer and returns the scanner to where it started. */
 int yylex_destroy( void )
@@ -1754,11 +2036,33 @@ void yyecho( const char *text, int size )
 /* %option main: the program scans its standard input to the end. */
 int main( void )
 	{
-#ifdef YY_@_CLASS
+#if defined(YY_@_CLASS)
 	YY_@_CLASS_NAME yy_scanner;
 
 	while ( yy_scanner.YY_@_LEX() != 0 )
 		;
+#elif defined(YY_@_C_OBJECT)
+	yyscan_t yy_scanner;
+#if defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS)
+	YYSTYPE yy_value;
+#endif
+#ifdef YY_@_GORM_BISON_LOCATIONS
+	YYLTYPE yy_location;
+#endif
+
+	if ( yylex_init( &yy_scanner ) != 0 )
+		return YY_EXIT_FAILURE;
+#if defined(YY_@_GORM_BISON_LOCATIONS)
+	while ( yylex( &yy_value, &yy_location, yy_scanner ) != 0 )
+		;
+#elif defined(YY_@_GORM_BISON_BRIDGE)
+	while ( yylex( &yy_value, yy_scanner ) != 0 )
+		;
+#else
+	while ( yylex( yy_scanner ) != 0 )
+		;
+#endif
+	yylex_destroy( yy_scanner );
 #else
 	while ( yylex() != 0 )
 		;

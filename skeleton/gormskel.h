@@ -5,7 +5,9 @@
    scanner's name (%name, "lex" by default). The words:
 
    CLASS              when defined (its value does not matter), the scanner
-                      is a C++ class; compiling it as C is an error
+                      is a C++ class; compiling it as C is an error. Each
+                      object keeps the whole state of its scan, so objects
+                      scan at the same time in different threads
    CLASS_NAME         the class name (default: the scanner name)
    INHERIT            the base-class clause after the class name, with its
                       colon, such as ": public TokenSource" (default: none)
@@ -93,6 +95,67 @@ typedef struct yy_@_buffer_state *YY_@_BUFFER_STATE;
 extern "C" {
 #endif
 
+#ifdef YY_@_GORM_REENTRANT
+/* %option reentrant: the scanner's whole state lies in an object, made by
+   yylex_init() (or yylex_init_extra(), after this section) and freed by
+   yylex_destroy(); every routine takes it as its last argument. A program
+   may declare the type too, guarded by the same macro. */
+#ifndef YY_TYPEDEF_YY_SCANNER_T
+#define YY_TYPEDEF_YY_SCANNER_T
+typedef void *yyscan_t;
+#endif
+/* 0, or EINVAL when scanner is null, ENOMEM when there is no memory (errno
+   tells the same). */
+int YY_@_GLOBAL(lex_init)(yyscan_t *scanner);
+/* Frees the scanner, its buffers and its stacks. */
+int YY_@_GLOBAL(lex_destroy)(yyscan_t scanner);
+void YY_@_GLOBAL(restart)(FILE *input_file, yyscan_t scanner);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(FILE *file, int size, yyscan_t scanner);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_string)(const char *text, yyscan_t scanner);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_bytes)(const char *bytes, int size, yyscan_t scanner);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_scan_buffer)(char *base, size_t size, yyscan_t scanner);
+void YY_@_GLOBAL(_switch_to_buffer)(YY_@_BUFFER_STATE buffer, yyscan_t scanner);
+void YY_@_GLOBAL(_delete_buffer)(YY_@_BUFFER_STATE buffer, yyscan_t scanner);
+void YY_@_GLOBAL(_flush_buffer)(YY_@_BUFFER_STATE buffer, yyscan_t scanner);
+void YY_@_GLOBAL(push_buffer_state)(YY_@_BUFFER_STATE buffer, yyscan_t scanner);
+void YY_@_GLOBAL(pop_buffer_state)(yyscan_t scanner);
+#ifndef YY_@_GORM_NO_INPUT
+int YY_@_GLOBAL(input)(yyscan_t scanner);
+#endif
+#ifndef YY_@_GORM_NO_UNPUT
+void YY_@_GLOBAL(unput)(int c, yyscan_t scanner);
+#endif
+/* The scanner's variables; the column is the program's to keep. */
+char *YY_@_GLOBAL(get_text)(yyscan_t scanner);
+int YY_@_GLOBAL(get_leng)(yyscan_t scanner);
+FILE *YY_@_GLOBAL(get_in)(yyscan_t scanner);
+FILE *YY_@_GLOBAL(get_out)(yyscan_t scanner);
+int YY_@_GLOBAL(get_lineno)(yyscan_t scanner);
+int YY_@_GLOBAL(get_column)(yyscan_t scanner);
+int YY_@_GLOBAL(get_debug)(yyscan_t scanner);
+void YY_@_GLOBAL(set_in)(FILE *file, yyscan_t scanner);
+void YY_@_GLOBAL(set_out)(FILE *file, yyscan_t scanner);
+void YY_@_GLOBAL(set_lineno)(int line, yyscan_t scanner);
+void YY_@_GLOBAL(set_column)(int column, yyscan_t scanner);
+void YY_@_GLOBAL(set_debug)(int flag, yyscan_t scanner);
+void *YY_@_GLOBAL(alloc)(size_t size, yyscan_t scanner);
+void *YY_@_GLOBAL(realloc)(void *pointer, size_t size, yyscan_t scanner);
+void YY_@_GLOBAL(free)(void *pointer, yyscan_t scanner);
+#if defined(YY_@_WRAP)
+int YY_@_GLOBAL(wrap)(yyscan_t scanner);
+#elif !defined(YY_@_GORM_NO_WRAP)
+#if defined(YY_@_GORM_SCANNER) && defined(__GNUC__) && defined(__ELF__)
+#define YY_@_WEAK_WRAP
+int YY_@_GLOBAL(wrap)(yyscan_t scanner) __attribute__((weak));
+#else
+int YY_@_GLOBAL(wrap)(yyscan_t scanner);
+#endif
+#endif
+#ifdef YY_@_OUTPUT_CODE
+void YY_@_GLOBAL(echo)(const char *text, int size, yyscan_t scanner);
+#endif
+#else /* the interface of a scanner with its state in the file */
+
 /* The text of the current token (terminated by a NUL) and its length;
    %array makes the text an array of YYLMAX characters. */
 #ifdef YY_@_GORM_TEXT_ARRAY
@@ -173,6 +236,7 @@ int YY_@_GLOBAL(wrap)(void);
 #ifdef YY_@_OUTPUT_CODE
 void YY_@_GLOBAL(echo)(const char *text, int size);
 #endif
+#endif /* YY_@_GORM_REENTRANT */
 
 #if defined(__cplusplus) && defined(YY_@_EXTERN_C)
 }
@@ -183,8 +247,13 @@ void YY_@_GLOBAL(echo)(const char *text, int size);
    header inside an extern "C" block (as C++ programs include the headers
    of C libraries). */
 extern "C++" {
+#ifdef YY_@_GORM_REENTRANT
+void YY_@_GLOBAL(restart)(std::istream &input_stream, yyscan_t scanner);
+YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size, yyscan_t scanner);
+#else
 void YY_@_GLOBAL(restart)(std::istream &input_stream);
 YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
+#endif
 }
 #endif
 #endif /* the C interface */
@@ -197,6 +266,22 @@ YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
    language). */
 #if !defined(YY_@_LEX_RETURN) && !defined(YY_@_LEX_PARAM) && !defined(YY_DECL)
 #define YY_@_LEX_HAS_C_LINKAGE
+#endif
+/* A reentrant scanning routine takes the scanner last, after the value and
+   the location of a pure bison parser with bison-bridge and
+   bison-locations (the program declares YYSTYPE and YYLTYPE before this
+   header: the parser's header does). */
+#if defined(YY_@_GORM_REENTRANT) && !defined(YY_@_CLASS)
+#ifdef YY_@_LEX_PARAM
+#error "a reentrant scanner takes its parameters from bison-bridge and bison-locations, not from %define LEX_PARAM"
+#endif
+#if defined(YY_@_GORM_BISON_LOCATIONS)
+#define YY_@_LEX_PARAM YYSTYPE *yylval_param, YYLTYPE *yylloc_param, yyscan_t yyscanner
+#elif defined(YY_@_GORM_BISON_BRIDGE)
+#define YY_@_LEX_PARAM YYSTYPE *yylval_param, yyscan_t yyscanner
+#else
+#define YY_@_LEX_PARAM yyscan_t yyscanner
+#endif
 #endif
 #if defined(YY_@_GORM_DEBUG) && !defined(YY_@_DEBUG)
 #define YY_@_DEBUG 1
@@ -218,6 +303,36 @@ YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
 
 #ifndef YY_@_LEX
 #define YY_@_LEX YY_@_GLOBAL(lex)
+#endif
+
+#ifdef YY_@_GORM_REENTRANT
+/* The type of the program's extra data in the scanner: %option extra-type,
+   or in the scanner's own file a YY_EXTRA_TYPE of the definitions section's
+   code; else void *. */
+#ifndef YY_@_EXTRA_TYPE
+#if defined(YY_@_GORM_SCANNER) && defined(YY_EXTRA_TYPE)
+#define YY_@_EXTRA_TYPE YY_EXTRA_TYPE
+#else
+#define YY_@_EXTRA_TYPE void *
+#endif
+#endif
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
+extern "C" {
+#endif
+int YY_@_GLOBAL(lex_init_extra)(YY_@_EXTRA_TYPE extra, yyscan_t *scanner);
+YY_@_EXTRA_TYPE YY_@_GLOBAL(get_extra)(yyscan_t scanner);
+void YY_@_GLOBAL(set_extra)(YY_@_EXTRA_TYPE extra, yyscan_t scanner);
+#if defined(YY_@_GORM_BISON_BRIDGE) || defined(YY_@_GORM_BISON_LOCATIONS)
+YYSTYPE *YY_@_GLOBAL(get_lval)(yyscan_t scanner);
+void YY_@_GLOBAL(set_lval)(YYSTYPE *value, yyscan_t scanner);
+#endif
+#ifdef YY_@_GORM_BISON_LOCATIONS
+YYLTYPE *YY_@_GLOBAL(get_lloc)(yyscan_t scanner);
+void YY_@_GLOBAL(set_lloc)(YYLTYPE *location, yyscan_t scanner);
+#endif
+#if defined(__cplusplus) && defined(YY_@_EXTERN_C)
+}
+#endif
 #endif
 
 /* The scanning routine: the next token, 0 at the end of the input. */

@@ -20,7 +20,7 @@ bool compressed_table(const Switches& switches) {
 
 // The matcher's work variables live in the scanner object, not in the file.
 bool state_in_object(const ScannerSource& source) {
-  return source.switches.class_scanner != 0 || false /* reentrant: helper REENTRANT */;
+  return source.switches.class_scanner != 0 || source.switches.opt_reentrant != 0;
 }
 
 // Backtracking code exists when some state may have to back up and REJECT,

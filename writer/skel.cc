@@ -217,6 +217,9 @@ const OptionMacro OPTION_MACROS[] = {
     {&CommandLine::opt_unput, 0, "NO_UNPUT"},     {&CommandLine::opt_main, 1, "MAIN"},
     {&CommandLine::opt_yyalloc, 0, "USER_ALLOC"}, {&CommandLine::opt_yyrealloc, 0, "USER_REALLOC"},
     {&CommandLine::opt_yyfree, 0, "USER_FREE"},   {&CommandLine::opt_yytext_array, 1, "TEXT_ARRAY"},
+    {&CommandLine::opt_reentrant, 1, "REENTRANT"},
+    {&CommandLine::opt_bison_bridge, 1, "BISON_BRIDGE"},
+    {&CommandLine::opt_bison_locations, 1, "BISON_LOCATIONS"},
 };
 }  // namespace
 

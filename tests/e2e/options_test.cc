@@ -163,15 +163,16 @@ TEST(OptionLines, BadFormsFailTheRun) {
   const std::string program = "gorm: ";
   const FaultCase cases[] = {
       {"unknown word", "%option yylineno foo\n", {}, at(1, "unrecognized %option: foo")},
-      {"reentrant interface",
-       "%option reentrant bison-bridge\n%option bison-locations\n",
+      {"bison bridge without the reentrant interface",
+       "%option bison-bridge\n%option bison-locations\n",
        {},
-       at(1, "unrecognized %option: reentrant") + at(1, "unrecognized %option: bison-bridge") +
-           at(2, "unrecognized %option: bison-locations")},
-      {"extra-type with a quoted value",
-       "%option extra-type=\"struct x *\" stack\n",
+       at(3, "%option bison-bridge and bison-locations need %option reentrant")},
+      {"extra type that is no type",
+       "%option reentrant extra-type=\"int; x\" extra-type=\"a\\\"\n%option extra-type=\" \"\n",
        {},
-       at(1, "unrecognized %option: extra-type")},
+       at(1, "%option extra-type: not a type: int; x") +
+           at(1, "%option extra-type: not a type: a\\") +
+           at(2, "%option extra-type: not a type:  ")},
       {"a negation the word has not",
        "%option noprefix noarray\n",
        {},

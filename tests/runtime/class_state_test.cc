@@ -172,6 +172,57 @@ x/y+z	log += "<x>";
                      with_mode("a token of the other in an action", texts, logs, "nested")});
 }
 
+// When the state stack cannot grow, the scanner says so and stays within
+// it: a buffer too big for it is not scanned (the scan goes on with a new
+// buffer from yyin), and a token that would outgrow it ends the input. The
+// error handler returns, so the scan goes on after each message.
+TEST(ClassState, AStateStackThatCannotGrowIsNeverOverrun) {
+  const char* const spec = R"SPEC(%header{
+#include <cstdio>
+#include <cstdlib>
+%}
+%define CLASS
+%option noyyalloc
+%%
+x+y	{ printf( "<L:%d>", yyleng ); REJECT; }
+x+	printf( "<X:%d>", yyleng );
+.|\n	;
+%%
+void *lex::yyalloc( size_t size )
+	{
+	return size > 200000 ? 0 : malloc( size );
+	}
+
+class Careful : public lex
+	{
+protected:
+	void yy_fatal_error( const char *message )
+		{
+		printf( "[%s]", message );
+		}
+	};
+
+int main()
+{
+	Careful s;
+	YY_lex_BUFFER_STATE big = s.yy_create_buffer( stdin, 100000 );
+
+	s.yy_switch_to_buffer( big );
+	while ( s.yylex() )
+		;
+	s.yy_delete_buffer( big );
+	printf( "|\n" );
+	return 0;
+}
+)SPEC";
+  Group g = group(spec, {"", "-Cm"},
+                  {from_file("a long token", "xxy " + repeat("x", 60000) + "y",
+                             "[out of memory expanding REJECT state stack]<L:3><X:2>"
+                             "[fatal error - scanner input buffer overflow]|\n")});
+  g.as_c = false;
+  check_group(g);
+}
+
 // Each way of making the scanner a class leaves the work variables out of
 // the file; the same rules in C have them there.
 TEST(ClassState, WorkVariablesAreNotDeclaredInTheFile) {
