@@ -58,8 +58,9 @@ static void note( struct sink *s, int rule, const char *text, int leng, int line
 )";
 
 // The rules: variable trailing context with a variable head, yymore(), a
-// start condition, line counting; kRejectRule goes first in the REJECT
-// scanners, so that every word goes through the REJECT machinery.
+// start condition, line counting. In the REJECT scanners kRejectRule goes
+// first and the word rule becomes kRejectingWord, so that a word of n
+// letters goes through n matches, each shorter than the one before.
 const char* const kRules = R"([a-z]+/[0-9]+"."	NOTE( 1 );
 [a-z]+		NOTE( 2 );
 [0-9]+		NOTE( 3 );
@@ -72,6 +73,8 @@ const char* const kRules = R"([a-z]+/[0-9]+"."	NOTE( 1 );
 .		NOTE( 7 );
 )";
 const char* const kRejectRule = "[a-z]+\t{ NOTE( 8 ); REJECT; }\n";
+const char* const kWord = "[a-z]+\t\tNOTE( 2 );\n";
+const char* const kRejectingWord = "[a-z]+\t\t{ NOTE( 2 ); if ( yyleng > 1 ) REJECT; }\n";
 
 // Scans in-<i>.txt once with a scanner of its own (C interface).
 const char* const kCDriver = R"(%%
@@ -232,10 +235,12 @@ std::string spec_of(const Variant& v) {
               : "%{\n#define NOTE( rule ) note( sink, rule, yytext, yyleng, yylineno )\n%}\n";
   spec += "%x STR\n%%\n";
   std::string rules = kRules;
-  if (v.reject)
+  if (v.reject) {
     spec += kRejectRule;
-  else
+    rules.replace(rules.find(kWord), std::string(kWord).size(), kRejectingWord);
+  } else {
     rules = rules.substr(rules.find('\n') + 1);  // without the trailing-context rule
+  }
   spec += rules;
   spec += v.language == Language::C ? kCDriver : kClassDriver;
   spec += kJobs;
