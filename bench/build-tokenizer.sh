@@ -5,7 +5,8 @@
 # (gorm's table options after the dash: gorm-Cem, gorm-F, ...; with "+buf"
 # after them, gorm-Cem+buf, the program reads the whole file into memory and
 # scans it in place through yy_scan_buffer; with "+r", gorm-Cem+r or
-# gorm-Cem+r+buf, the scanner is generated reentrant). Leaves the
+# gorm-Cem+r+buf, the scanner is generated reentrant, with the program of
+# bench/ctok/reentrant-main.c). Leaves the
 # generated source in DIR/ctok-NAME.c and the program in DIR/ctok-NAME,
 # compiled by CC (gcc) with -O2.
 set -euo pipefail
@@ -23,9 +24,12 @@ case $name in gorm-*+buf) defines+=(-DCTOK_SCAN_BUFFER) ;; esac
 mode=${name%%+*}
 case $name in
   gorm-*+r | gorm-*+r+*)
-    defines+=(-DCTOK_REENTRANT)
+    # ctok.l's definitions and rules (up to its second %% line) behind
+    # %option reentrant, and the program of reentrant-main.c.
     spec="$dir/ctok-$name.l"
-    { echo "%option reentrant"; cat "$ctok/ctok.l"; } > "$spec" ;;
+    { echo "%option reentrant"
+      awk '{ print } /^%%$/ && ++marks == 2 { exit }' "$ctok/ctok.l"
+      cat "$ctok/reentrant-main.c"; } > "$spec" ;;
 esac
 case $name in
   re2c) re2c -W -o "$src" "$ctok/ctok.re" ;;
