@@ -22,7 +22,7 @@ input="$work/input.c"
 cat "$root/skeleton/gormskel.cc" "$root/skeleton/gormskel.h" "$root/examples/ctok-input.c" \
     "$root/bench/ctok/tokens.h" "$root/bench/ctok/ctok.re" "$root/bench/ctok/ctok.rl" > "$input"
 
-scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe
+scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe
   gorm-Cem+buf gorm-C+buf gorm-F+buf gorm-Cem+r gorm-Cm+r gorm-CFe+r gorm-C+r+buf)
 for name in "${scanners[@]}"; do
   bash "$root/bench/build-tokenizer.sh" "$name" "$work" "$gorm" "$cc" &

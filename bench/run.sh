@@ -115,7 +115,7 @@ kib_of() {
 # each moment of the machine's load), and scanning the file preloaded into
 # memory in place (+buf, through yy_scan_buffer), as the re2c and Ragel
 # programs do.
-gorm_modes=(gorm-Cem gorm-Ce gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
+gorm_modes=(gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
 scanners=(re2c ragel-T0 ragel-F1)
 for mode in "${gorm_modes[@]}"; do scanners+=("$mode" "$mode+r"); done
 for mode in "${gorm_modes[@]}"; do scanners+=("$mode+buf"); done
@@ -123,8 +123,27 @@ for mode in "${gorm_modes[@]}"; do scanners+=("$mode+buf"); done
 # Writes and compiles the C tokenizer of scanner $1 as $work/ctok-$1.
 build_tokenizer() { bash "$bench/build-tokenizer.sh" "$1" "$work" "$gorm" gcc; }
 
+# "seconds MB/s x-re2c x-F1" of scanner $1: its median over the $2 bytes,
+# against re2c's ($3) and Ragel -F1's ($4) medians.
+figures() {
+  awk -v s="$(cat "$work/median-$1.txt")" -v b="$2" -v r="$3" -v f="$4" \
+    'BEGIN { printf "%.3f %.0f %.2f %.2f", s, b / 1e6 / s, s / r, s / f }'
+}
+
+# Instructions a byte that callgrind counted for scanner $1 on the slice
+# (when $2 is 1), or "-".
+instructions_per_byte() {
+  local ir=
+  [ "$2" -eq 1 ] && ir=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/callgrind-$1.txt")
+  if [ -n "$ir" ]; then
+    awk -v i="$ir" -v b="$(stat -c %s "$slice")" 'BEGIN { printf "%.1f", i / b }'
+  else
+    echo -
+  fi
+}
+
 throughput() {
-  local input="$build/input/headers-${mb}MB.txt" slice name i t0 t1 base
+  local input="$build/input/headers-${mb}MB.txt" slice name i t0 t1
   bash "$bench/make-input.sh" "$input" "$mb"
   local bytes
   bytes=$(stat -c %s "$input")
@@ -153,14 +172,15 @@ throughput() {
   done
   for name in "${scanners[@]}"; do median < "$work/times-$name.txt" > "$work/median-$name.txt"; done
 
-  # Instructions per input byte on a slice, all scanners at once (the
-  # counts do not depend on the load).
+  # Instructions per input byte on a slice, $parallel scanners at a time
+  # (the counts do not depend on the load).
   local have_callgrind=0
   if command -v valgrind >/dev/null; then
     have_callgrind=1
     slice="$build/input/headers-${cg_mb}MB.txt"
     bash "$bench/make-input.sh" "$slice" "$cg_mb"
     for name in "${scanners[@]}"; do
+      while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
       valgrind --tool=callgrind --callgrind-out-file=/dev/null \
         "$work/ctok-$name" "$slice" > /dev/null 2> "$work/callgrind-$name.txt" &
     done
@@ -170,20 +190,29 @@ throughput() {
   echo
   echo "Scanner throughput: C tokenizer on $(awk -v b="$bytes" 'BEGIN { printf "%.0f", b / 1e6 }') MB of C headers, gcc -O2, median of $runs runs"
   echo "$(awk '$1 == "total" { print $2 }' "$work/counts-re2c.txt") tokens; every scanner's counts agree with re2c's"
+  echo "(gorm: file = reading the file through yyin, +buf = the file preloaded and scanned in place"
+  echo " through yy_scan_buffer; +r = generated reentrant; re2c and Ragel always scan the preloaded file)"
   echo
-  printf '%-12s %9s %8s %8s %12s\n' scanner seconds "MB/s" "x re2c" "instr/byte"
-  base=$(cat "$work/median-re2c.txt")
-  for name in "${scanners[@]}"; do
-    local secs ir per_byte=-
-    secs=$(cat "$work/median-$name.txt")
-    if [ $have_callgrind -eq 1 ]; then
-      ir=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$work/callgrind-$name.txt")
-      [ -n "$ir" ] && per_byte=$(awk -v i="$ir" -v b="$(stat -c %s "$slice")" 'BEGIN { printf "%.1f", i / b }')
+  printf '%-10s %8s %6s %6s %6s %6s   %8s %6s %6s %6s %6s\n' "" "file s" "MB/s" "x re2c" "x F1" "i/byte" \
+    "+buf s" "MB/s" "x re2c" "x F1" "i/byte"
+  local re2c_secs f1_secs
+  re2c_secs=$(cat "$work/median-re2c.txt")
+  f1_secs=$(cat "$work/median-ragel-F1.txt")
+  local rows=(re2c ragel-T0 ragel-F1) mode
+  for mode in "${gorm_modes[@]}"; do rows+=("$mode" "$mode+r"); done
+  for name in "${rows[@]}"; do
+    local file buf="- - - -" file_ir buf_ir="-"
+    file=$(figures "$name" "$bytes" "$re2c_secs" "$f1_secs")
+    file_ir=$(instructions_per_byte "$name" "$have_callgrind")
+    if [ -f "$work/median-$name+buf.txt" ]; then
+      buf=$(figures "$name+buf" "$bytes" "$re2c_secs" "$f1_secs")
+      buf_ir=$(instructions_per_byte "$name+buf" "$have_callgrind")
     fi
-    awk -v n="$name" -v s="$secs" -v b="$bytes" -v r="$base" -v p="$per_byte" \
-      'BEGIN { printf "%-12s %9.3f %8.0f %8.2f %12s\n", n, s, b / 1e6 / s, s / r, p }'
+    # shellcheck disable=SC2086  # the figures are words
+    printf '%-10s %8s %6s %6s %6s %6s   %8s %6s %6s %6s %6s\n' "$name" $file "$file_ir" \
+      $buf "$buf_ir"
   done
-  [ $have_callgrind -eq 1 ] && echo "(instr/byte: valgrind --tool=callgrind on the first $cg_mb MB)"
+  [ $have_callgrind -eq 1 ] && echo "(i/byte: instructions a byte, valgrind --tool=callgrind on the first $cg_mb MB)"
   reentrant_ratios
   return 0
 }

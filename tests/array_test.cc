@@ -167,12 +167,6 @@ TEST_F(ArrayTest, HeaderTexts) {
        "static const short int yy_accept[12] =\n    {   0,\n"},
       {[] {
          Capture out;
-         fprintf(out.stream, LONG_ARRAY_HEADER, "yy_nxt", 40000);
-         return out.text();
-       }(),
-       "static const long int yy_nxt[40000] =\n    {   0,\n"},
-      {[] {
-         Capture out;
          fprintf(out.stream, STATE_ARRAY_HEADER, "yy_NUL_trans", 9);
          return out.text();
        }(),

@@ -1,7 +1,7 @@
 // Unit tests of the table generators: the exact text of yy_ec (element type,
 // case folding), of the full table's yy_accept, of the compressed group with
 // and without REJECT and variable trailing context, of the fast table and its
-// start-state list, the short/long headers at their boundary, the stores as
+// start-state list, the element types at their boundaries, the stores as
 // the finishing steps of the DFA, table and class stages leave them for the
 // writer, and the trace dumps. The stores are set as those steps receive them
 // and finished by them before the tables are written.
@@ -44,7 +44,7 @@ std::vector<int> elements_of(const std::string& text, const std::string& name) {
   return values;
 }
 
-// The header line of array `name` up to its "[", e.g. "static const short int yy_nxt".
+// The header line of array `name` up to its "[", e.g. "static const int yy_nxt".
 std::string header_of(const std::string& text, const std::string& name) {
   size_t at = text.find(" " + name + "[");
   if (at == std::string::npos) return "";
@@ -118,7 +118,7 @@ class GenTablesTest : public ::testing::Test, protected WriterStores {
   void set_small_dfa_accepting_numbers();
   void set_compressed_fixture();
   void set_reject_fixture();
-  void set_jamming_dfa(int states, int end, int templates = 1);
+  void set_jamming_dfa(int states, int end);
   void set_fast_fixture(int free_after);
 };
 
@@ -324,22 +324,22 @@ void GenTablesTest::set_compressed_fixture() {
 }
 
 const char* const COMPRESSED_ACCEPT =
-    "static const short int yy_accept[7] =\n    {   0,\n"
+    "static const unsigned short int yy_accept[7] =\n    {   0,\n"
     "        0,    0,    3,    1,    2,    0\n"
     "    } ;\n\n";
 
 const char* const COMPRESSED_ROWS =
-    "static const short int yy_base[8] =\n    {   0,\n"
+    "static const long int yy_base[8] =\n    {   0,\n"
     "        0,    8,    2,    8,    3,    8,    4\n"
     "    } ;\n\n"
-    "static const short int yy_def[8] =\n    {   0,\n"
+    "static const unsigned short int yy_def[8] =\n    {   0,\n"
     "        7,    1,    6,    6,    6,    0,    6\n"
     "    } ;\n\n"
-    "static const short int yy_nxt[12] =\n    {   0,\n"
+    "static const unsigned short int yy_nxt[12] =\n    {   0,\n"
     "        4,    6,    6,    5,    4,    4,    6,    3,    6,    6,\n"
     "        6\n"
     "    } ;\n\n"
-    "static const short int yy_chk[12] =\n    {   0,\n"
+    "static const unsigned short int yy_chk[12] =\n    {   0,\n"
     "        1,    3,    0,    5,    7,    7,    0,    6,    6,    6,\n"
     "        6\n"
     "    } ;\n\n";
@@ -456,7 +456,7 @@ TEST_F(GenTablesTest, CompressedTablesWithReject) {
     EXPECT_EQ(out.text(), std::string("static const short int yy_acclist[6] =\n    {   0,\n") +
                               c.acclist_line +
                               "    } ;\n\n"
-                              "static const short int yy_accept[8] =\n    {   0,\n"
+                              "static const unsigned short int yy_accept[8] =\n    {   0,\n"
                               "        1,    1,    1,    2,    4,    6,    6\n"
                               "    } ;\n\n" +
                               COMPRESSED_ROWS)
@@ -466,15 +466,15 @@ TEST_F(GenTablesTest, CompressedTablesWithReject) {
   }
 }
 
-// With REJECT, yy_accept holds indexes into yy_acclist: past the short limit
-// they take the long type instead of wrapping around.
-TEST_F(GenTablesTest, AcceptIndexesPastTheShortLimitAreLong) {
+// With REJECT, yy_accept holds indexes into yy_acclist: past the unsigned
+// short limit they take ints instead of wrapping around.
+TEST_F(GenTablesTest, AcceptIndexesPastTheUnsignedShortLimitAreInts) {
   struct Case {
     int list_size;  // entries of state 4; the end of the last list is 4 more
     const char* header;
   } cases[] = {
-      {32762, "static const short int yy_accept"},
-      {32763, "static const long int yy_accept"},
+      {65531, "static const unsigned short int yy_accept"},
+      {65532, "static const int yy_accept"},
   };
   for (const Case& c : cases) {
     Capture out;
@@ -512,7 +512,7 @@ TEST_F(GenTablesTest, AcceptListOfAScannerWithNoAcceptingNumbers) {
   EXPECT_EQ(code.text(), std::string("static const short int yy_acclist[2] =\n    {   0,\n"
                                      "        3\n"
                                      "    } ;\n\n"
-                                     "static const short int yy_accept[8] =\n    {   0,\n"
+                                     "static const unsigned short int yy_accept[8] =\n    {   0,\n"
                                      "        1,    1,    1,    2,    2,    2,    2\n"
                                      "    } ;\n\n") +
                              COMPRESSED_ROWS);
@@ -545,9 +545,10 @@ TEST_F(GenTablesTest, RejectTraceShowsTheNumbersAsStored) {
 }
 
 // A compressed scanner of `states` states that all jam, whose packed table
-// ends at `end`: only the array headers matter.
-void GenTablesTest::set_jamming_dfa(int states, int end, int templates) {
-  resize_dfa_store(dfa, states + templates + 10);
+// ends at `end` (no template but the jam entry): only the array headers
+// matter.
+void GenTablesTest::set_jamming_dfa(int states, int end) {
+  resize_dfa_store(dfa, states + 11);
   resize_next_check(tables, end + 10);
   dfa.dfa_count = states;
   dfa.end_buffer_state = 1;
@@ -558,42 +559,83 @@ void GenTablesTest::set_jamming_dfa(int states, int end, int templates) {
   tables.jam_base = 1;
   dfa.row_base[tables.jam_state] = tables.jam_base;
   dfa.row_default[tables.jam_state] = 0;
-  tables.template_count = templates;
+  tables.template_count = 1;
   tables.table_end = end;
 }
 
-// yy_base holds offsets into the packed table, yy_nxt states of the DFA, and
-// yy_def and yy_chk state numbers that run on through the templates.
-TEST_F(GenTablesTest, LongHeadersOnlyAboveTheShortLimit) {
-  const char* const base = "short int";
-  const char* const small = "short int";
-  const char* const large = "long int";
+// yy_base is long whatever its values; yy_def and yy_nxt hold the jam state,
+// one past the last state, and take ints once it passes the unsigned short
+// limit; the size of the packed table does not matter.
+TEST_F(GenTablesTest, StateArraysTakeIntsOnlyPastTheUnsignedShortLimit) {
+  const char* const small = "unsigned short int";
+  const char* const large = "int";
   struct Case {
-    int states, end, templates;
-    const char *base, *def, *nxt, *chk;
+    int states, end;
+    const char *def, *nxt;
   } cases[] = {
-      {5, 32766, 1, base, small, small, small},      {5, 32767, 1, large, large, small, small},
-      {32766, 20, 1, base, small, small, small},     {32767, 20, 1, base, large, large, large},
-      {20000, 20, 12767, base, small, small, small}, {20000, 20, 12768, base, large, small, large},
+      {5, 70000, small, small},
+      {65534, 20, small, small},
+      {65535, 20, large, large},
   };
   switches.opt_equiv_classes = 0;
   switches.opt_meta_equiv_classes = 0;
   for (const Case& c : cases) {
     Capture out;
     arrays.out = out.stream;
-    set_jamming_dfa(c.states, c.end, c.templates);
+    set_jamming_dfa(c.states, c.end);
     finish_compressed_tables(tables, dfa);
     emit_compressed_tables(source, arrays);
     std::string text = out.text();
-    std::string where = std::to_string(c.states) + " states, end " + std::to_string(c.end) + ", " +
-                        std::to_string(c.templates) + " templates";
-    EXPECT_EQ(header_of(text, "yy_accept"), "static const short int yy_accept") << where;
-    const std::pair<const char*, const char*> expected[] = {
-        {"yy_base", c.base}, {"yy_def", c.def}, {"yy_nxt", c.nxt}, {"yy_chk", c.chk}};
+    std::string where = std::to_string(c.states) + " states, end " + std::to_string(c.end);
+    const std::pair<const char*, const char*> expected[] = {{"yy_accept", small},
+                                                            {"yy_base", "long int"},
+                                                            {"yy_def", c.def},
+                                                            {"yy_nxt", c.nxt},
+                                                            {"yy_chk", small}};
     for (const auto& [name, type] : expected)
       EXPECT_EQ(header_of(text, name), std::string("static const ") + type + " " + name) << where;
+    EXPECT_EQ(elements_of(text, "yy_nxt").back(), c.states + 1) << where;
     EXPECT_EQ(elements_of(text, "yy_chk").size(), static_cast<size_t>(c.end + 1)) << where;
     EXPECT_EQ(elements_of(text, "yy_accept").size(), static_cast<size_t>(c.states + 2)) << where;
+  }
+}
+
+// Each of the state arrays and yy_accept takes its type from its own values:
+// one value past the unsigned short range widens that array alone, to an int
+// above it and to a signed short below zero, and is written as it is.
+TEST_F(GenTablesTest, OneValueWidensItsOwnArrayOnly) {
+  struct Target {
+    const char* name;
+    int* element;  // in the finished stores
+    int index;     // of that element in the written array
+  };
+  struct Width {
+    int value;
+    const char* type;
+  } widths[] = {{65535, "unsigned short int"}, {65536, "int"}, {-1, "short int"}};
+  switches.opt_equiv_classes = 0;
+  switches.opt_meta_equiv_classes = 0;
+  for (int t = 0; t < 4; ++t) {
+    for (const Width& w : widths) {
+      Capture out;
+      arrays.out = out.stream;
+      set_compressed_fixture();
+      finish_compressed_tables(tables, dfa);
+      const Target targets[] = {{"yy_accept", &dfa.accept[4].number, 4},
+                                {"yy_def", &dfa.row_default[2], 2},
+                                {"yy_nxt", &tables.next_entries[3], 3},
+                                {"yy_chk", &tables.check_entries[7], 7}};
+      *targets[t].element = w.value;
+      emit_compressed_tables(source, arrays);
+      std::string text = out.text();
+      for (const Target& other : targets) {
+        std::string type = &other == &targets[t] ? w.type : "unsigned short int";
+        EXPECT_EQ(header_of(text, other.name), "static const " + type + " " + other.name)
+            << targets[t].name << " = " << w.value;
+      }
+      EXPECT_EQ(elements_of(text, targets[t].name)[targets[t].index], w.value) << targets[t].name;
+      EXPECT_EQ(header_of(text, "yy_base"), "static const long int yy_base");
+    }
   }
 }
 

@@ -6,7 +6,6 @@
 #include "writer/writer.h"
 
 const char* const SHORT_ARRAY_HEADER = "static const short int %s[%d] =\n    {   0,\n";
-const char* const LONG_ARRAY_HEADER = "static const long int %s[%d] =\n    {   0,\n";
 const char* const STATE_ARRAY_HEADER = "static const yy_state_type %s[%d] =\n    {   0,\n";
 const char* const TYPED_ARRAY_HEADER = "static const %s %s[%d] =\n    {   0,\n";
 const char* const CHAR_ARRAY_HEADER = "static const YY_CHAR %s[%d] =\n    {   0,\n";

@@ -3,7 +3,9 @@
 // (they change no store). Interface: emit_equivalence_table,
 // emit_full_accept_table, emit_compressed_tables, emit_fast_tables.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "driver/misc.h"
@@ -11,18 +13,45 @@
 
 namespace {
 
-// Values above this no longer fit a short element of the generated tables.
-constexpr int SHORT_LIMIT = 32766;
+// note [Element types]
+// The matching loop of the compressed tables is one chain of dependent
+// loads: yy_base[state] + class indexes yy_chk and yy_nxt, whose element is
+// the next state. yy_base is written as a long int, so on a 64-bit target
+// the sum is formed at the width of the index without a sign extension on
+// the chain; a 32-bit base (or a short one) is sign-extended at every step.
+// The state arrays (yy_def, yy_nxt, yy_chk) and yy_accept hold numbers of
+// zero and up and take the narrowest type of the table below that holds
+// every value: an unsigned short while they fit one (the tables stay small
+// in the cache, and an unsigned element is zero-extended by the load
+// itself), an int past that (a state number is an int in the scanner
+// anyway, and twice as many elements fit the cache as with 64-bit ones).
+// A negative value would take a signed short, or an int. Measured on the
+// benchmark tokenizer and on a scanner of 131,000 states; the figures are in
+// bench/README.md.
+struct ElementType {
+  const char* name;
+  int lowest, highest;
+};
+constexpr ElementType STATE_ELEMENT_TYPES[] = {
+    {"unsigned short int", 0, 65535},
+    {"short int", -32766, 32766},
+    {"int", INT_MIN, INT_MAX},
+};
+const char* const BASE_ELEMENT_TYPE = "long int";
 
-const char* table_header(int largest) {
-  return largest > SHORT_LIMIT ? LONG_ARRAY_HEADER : SHORT_ARRAY_HEADER;
+// The narrowest element type holding values[first .. last] (and the 0 of
+// element 0).
+const char* state_element_type(const int* values, int first, int last) {
+  int lowest = 0;
+  int highest = 0;
+  for (int i = first; i <= last; ++i) {
+    lowest = std::min(lowest, values[i]);
+    highest = std::max(highest, values[i]);
+  }
+  for (const ElementType& type : STATE_ELEMENT_TYPES)
+    if (lowest >= type.lowest && highest <= type.highest) return type.name;
+  return STATE_ELEMENT_TYPES[std::size(STATE_ELEMENT_TYPES) - 1].name;
 }
-
-// For a table of state numbers whose largest is `last_state`: a short holds
-// them up to the jam state of a DFA of SHORT_LIMIT states. The templates are
-// states too (past the jam state), so yy_def and yy_chk hold numbers up to
-// the last template even when dfa_count is small.
-const char* state_table_header(int last_state) { return table_header(last_state - 1); }
 
 // Readable grid of the class of every character code, eight columns wide,
 // read top to bottom.
@@ -74,14 +103,14 @@ void emit_accept_lists(const ScannerSource& source, ArrayWriter& arrays,
 
 // Writes yy_accept from the per-state values, the jam state's value and,
 // with REJECT, a closing entry so that state s's list ends at [s + 1]. With
-// REJECT the values are indexes into yy_acclist, which can outgrow a short.
+// REJECT the values are indexes into yy_acclist, which can outgrow a short
+// (see note [Element types]).
 void emit_accept_indexes(const ScannerSource& source, ArrayWriter& arrays,
                          const std::vector<int>& values) {
   int n = source.dfa.dfa_count;
   int reject = source.switches.uses_reject;
-  int largest = 0;
-  for (int s = 1; s <= n + 1; ++s) largest = std::max(largest, values[s]);
-  fprintf(arrays.out, table_header(largest), "yy_accept", reject ? n + 3 : n + 2);
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, state_element_type(values.data(), 1, n + 1), "yy_accept",
+          reject ? n + 3 : n + 2);
   for (int s = 1; s <= n; ++s) {
     if (!reject && source.switches.opt_trace && values[s] != 0)
       fprintf(source.diag.stream, "state # %d accepts: [%d]\n", s, values[s]);
@@ -114,31 +143,33 @@ void emit_meta_table(const ScannerSource& source, ArrayWriter& arrays) {
 // Writes yy_base of the states, the jam row and the templates; the stores
 // hold finished default links (see note [Default links in the generated
 // tables] in compress/tblcmp.cc).
-void emit_base_table(const DfaStore& dfa, const TableStore& tables, ArrayWriter& arrays,
-                     int last_row) {
-  fprintf(arrays.out, table_header(tables.table_end), "yy_base", last_row + 1);
+// yy_base is always long (see note [Element types]).
+void emit_base_table(const DfaStore& dfa, ArrayWriter& arrays, int last_row) {
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, BASE_ELEMENT_TYPE, "yy_base", last_row + 1);
   for (int s = 1; s <= last_row; ++s) emit_entry(arrays, dfa.row_base[s]);
   end_table(arrays);
 }
 
-void emit_default_table(const DfaStore& dfa, const TableStore& tables, ArrayWriter& arrays,
-                        int last_row) {
-  const char* header = tables.table_end > SHORT_LIMIT ? table_header(tables.table_end)
-                                                      : state_table_header(last_row);
-  fprintf(arrays.out, header, "yy_def", last_row + 1);
+void emit_default_table(const DfaStore& dfa, ArrayWriter& arrays, int last_row) {
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, state_element_type(dfa.row_default, 1, last_row),
+          "yy_def", last_row + 1);
   for (int i = 1; i <= last_row; ++i) emit_entry(arrays, dfa.row_default[i]);
   end_table(arrays);
 }
 
 // An empty slot of the packed table leads to the jam state (so finished).
-void emit_next_table(const DfaStore& dfa, const TableStore& tables, ArrayWriter& arrays) {
-  fprintf(arrays.out, table_header(dfa.dfa_count), "yy_nxt", tables.table_end + 1);
+void emit_next_table(const TableStore& tables, ArrayWriter& arrays) {
+  fprintf(arrays.out, TYPED_ARRAY_HEADER,
+          state_element_type(tables.next_entries, 1, tables.table_end), "yy_nxt",
+          tables.table_end + 1);
   for (int i = 1; i <= tables.table_end; ++i) emit_entry(arrays, tables.next_entries[i]);
   end_table(arrays);
 }
 
-void emit_check_table(const TableStore& tables, ArrayWriter& arrays, int last_row) {
-  fprintf(arrays.out, state_table_header(last_row), "yy_chk", tables.table_end + 1);
+void emit_check_table(const TableStore& tables, ArrayWriter& arrays) {
+  fprintf(arrays.out, TYPED_ARRAY_HEADER,
+          state_element_type(tables.check_entries, 1, tables.table_end), "yy_chk",
+          tables.table_end + 1);
   for (int i = 1; i <= tables.table_end; ++i) emit_entry(arrays, tables.check_entries[i]);
   end_table(arrays);
 }
@@ -217,10 +248,10 @@ void emit_compressed_tables(const ScannerSource& source, ArrayWriter& arrays) {
   if (source.switches.opt_meta_equiv_classes) emit_meta_table(source, arrays);
 
   int last_row = n + source.tables.template_count;
-  emit_base_table(dfa, source.tables, arrays, last_row);
-  emit_default_table(dfa, source.tables, arrays, last_row);
-  emit_next_table(dfa, source.tables, arrays);
-  emit_check_table(source.tables, arrays, last_row);
+  emit_base_table(dfa, arrays, last_row);
+  emit_default_table(dfa, arrays, last_row);
+  emit_next_table(source.tables, arrays);
+  emit_check_table(source.tables, arrays);
 }
 
 // Writes yy_transition, yy_start_state_list and yy_ec; see note [Fast table

@@ -21,7 +21,6 @@
 // Formats of the array headers (name and element count; all but the full and
 // fast tables also write element 0).
 extern const char* const SHORT_ARRAY_HEADER;       // "short int" array: name, count
-extern const char* const LONG_ARRAY_HEADER;        // "long int" array: name, count
 extern const char* const STATE_ARRAY_HEADER;       // yy_state_type array: name, count
 extern const char* const TYPED_ARRAY_HEADER;       // element type, name, count
 extern const char* const CHAR_ARRAY_HEADER;        // YY_CHAR array: name, count

@@ -1068,4 +1068,22 @@ TEST(Runtime, StreamsAndReadErrors) {
             {""}, {failing("a directory as input", "", "", 1, "read() in gorm scanner failed\n")}));
 }
 
+// A DFA of 65,543 states: its state numbers pass the unsigned short
+// range, so yy_def, yy_nxt and yy_chk are ints while yy_accept stays an
+// unsigned short. The long lines reach states on both sides of the limit.
+TEST(Runtime, CompressedTablesPastTheUnsignedShortLimit) {
+  check_group(
+      group(std::string("%%\n(a|b)*a(a|b){15}\tprintf(\"<%d>\", (int) yyleng);\n"
+                        "[ab]\tECHO;\n\\n\tECHO;\n%%") +
+                kScanAll,
+            {"", "-C", "-Cm -I"},
+            {from_file("lines of a and b",
+                       "abbbbbbbbbbbbbbb\nbbbbbbbbbbbbbbbbbbbb\nabbbbbbbbbbbbbb\n"
+                       "abababababababababab\nabbbbbbbbbbbbbbbb\n"
+                       "bbbaabaabbaaabbaaaaaaaabbbaabbaabbbabbabaaababbaaaaaabbbbaabbabbabaaaa\n"
+                       "aabbbbbbbbbabbbabbabbbaabbbbabbbaaabbabbbbbbbbbbbbbbbbbabaaaabbbbbbbba\n",
+                       "<16>\nbbbbbbbbbbbbbbbbbbbb\nabbbbbbbbbbbbbb\n<20>\n<16>b\n<68>aa\n"
+                       "<53>bbabaaaabbbbbbbba\n")}));
+}
+
 }  // namespace
