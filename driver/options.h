@@ -31,16 +31,16 @@ struct CommandLine {
   int opt_debug_scanner = 0;          // -d
   int opt_to_stdout = 0;              // -t
   // Runtime choices that only %option lines make (no command-line flag).
-  int opt_yylineno = 0;      // yylineno counts the input's lines
-  int opt_stack = 0;         // the start-condition stack (yy_push_state ...)
-  int opt_main = 0;          // a main that scans until yylex returns 0
-  int opt_yywrap = 1;        // 0 (noyywrap): the end of the input is the end, no yywrap call
-  int opt_input = 1;         // 0 (noinput): no input()/yyinput routine is compiled
-  int opt_unput = 1;         // 0 (nounput): no unput()/yyunput routine is compiled
-  int opt_yyalloc = 1;       // 0 (noyyalloc): the program supplies yyalloc
-  int opt_yyrealloc = 1;     // 0 (noyyrealloc): the program supplies yyrealloc
-  int opt_yyfree = 1;        // 0 (noyyfree): the program supplies yyfree
-  int opt_yytext_array = 0;  // %array: yytext is an array of the scanner's own
+  int opt_yylineno = 0;         // yylineno counts the input's lines
+  int opt_stack = 0;            // the start-condition stack (yy_push_state ...)
+  int opt_main = 0;             // a main that scans until yylex returns 0
+  int opt_yywrap = 1;           // 0 (noyywrap): the end of the input is the end, no yywrap call
+  int opt_input = 1;            // 0 (noinput): no input()/yyinput routine is compiled
+  int opt_unput = 1;            // 0 (nounput): no unput()/yyunput routine is compiled
+  int opt_yyalloc = 1;          // 0 (noyyalloc): the program supplies yyalloc
+  int opt_yyrealloc = 1;        // 0 (noyyrealloc): the program supplies yyrealloc
+  int opt_yyfree = 1;           // 0 (noyyfree): the program supplies yyfree
+  int opt_yytext_array = 0;     // %array: yytext is an array of the scanner's own
   int opt_reentrant = 0;        // the C scanner keeps all its state in a yyscan_t object
   int opt_bison_bridge = 0;     // yylex takes the semantic value of a pure bison parser
   int opt_bison_locations = 0;  // ... and its location (implies the bridge)

@@ -559,6 +559,10 @@ template <typename T> struct yy_@_match_state<T *> { typedef T *type; };
 #define YY_@_STATES_BOUND_BUFFERS 0
 #else
 #define YY_@_STATES_BOUND_BUFFERS YY_@_REJECTING
+/* A buffer holds one character at least, whose token takes four states
+   (the start, the character, the end mark, the jam): the file's stack of
+   YY_BUF_SIZE + 2 states needs a YY_BUF_SIZE of 2 or more. */
+typedef char yy_@_REJECT_needs_a_YY_BUF_SIZE_of_2_or_more[YY_@_REJECTING && (YY_BUF_SIZE) < 2 ? -1 : 1];
 #endif
 
 /* Whether yymore() is in use: its text adjustment is more than 0. */

@@ -43,9 +43,14 @@
    EXTERN_C           when defined, the C interface has C linkage in C++ too,
                       for programs that mix C and C++ translation units
                       (default: the linkage of the language compiled)
+   REENTRANT          when defined, as %option reentrant (BISON_BRIDGE and
+                      BISON_LOCATIONS likewise: the generator reads them)
+   EXTRA_TYPE         the type of yyextra in a reentrant scanner (default:
+                      void *)
 
    The %option lines that change the runtime (noinput, nounput, main,
-   noyyalloc, noyyrealloc, noyyfree, %array, yylineno, stack, noyywrap)
+   noyyalloc, noyyrealloc, noyyfree, %array, yylineno, stack, noyywrap,
+   reentrant, bison-bridge, bison-locations)
    become lines "#define YY_<name>_GORM_<WORD> 1" before the interface, in
    the code file and in a separate header.
 
@@ -308,13 +313,17 @@ YY_@_BUFFER_STATE YY_@_GLOBAL(_create_buffer)(std::istream &stream, int size);
 #ifdef YY_@_GORM_REENTRANT
 /* The type of the program's extra data in the scanner: %option extra-type,
    or in the scanner's own file a YY_EXTRA_TYPE of the definitions section's
-   code; else void *. */
+   code; else void *. Under the default name it is YY_EXTRA_TYPE for the
+   program too. */
 #ifndef YY_@_EXTRA_TYPE
 #if defined(YY_@_GORM_SCANNER) && defined(YY_EXTRA_TYPE)
 #define YY_@_EXTRA_TYPE YY_EXTRA_TYPE
 #else
 #define YY_@_EXTRA_TYPE void *
 #endif
+#endif
+#if defined(YY_GORM_DEFAULT_NAME_@) && !defined(YY_EXTRA_TYPE)
+#define YY_EXTRA_TYPE YY_@_EXTRA_TYPE
 #endif
 #if defined(__cplusplus) && defined(YY_@_EXTERN_C)
 extern "C" {

@@ -212,11 +212,16 @@ struct OptionMacro {
   const char* word;  // YY_<name>_GORM_<word>
 };
 const OptionMacro OPTION_MACROS[] = {
-    {&CommandLine::opt_yylineno, 1, "LINENO"},    {&CommandLine::opt_stack, 1, "STACK"},
-    {&CommandLine::opt_yywrap, 0, "NO_WRAP"},     {&CommandLine::opt_input, 0, "NO_INPUT"},
-    {&CommandLine::opt_unput, 0, "NO_UNPUT"},     {&CommandLine::opt_main, 1, "MAIN"},
-    {&CommandLine::opt_yyalloc, 0, "USER_ALLOC"}, {&CommandLine::opt_yyrealloc, 0, "USER_REALLOC"},
-    {&CommandLine::opt_yyfree, 0, "USER_FREE"},   {&CommandLine::opt_yytext_array, 1, "TEXT_ARRAY"},
+    {&CommandLine::opt_yylineno, 1, "LINENO"},
+    {&CommandLine::opt_stack, 1, "STACK"},
+    {&CommandLine::opt_yywrap, 0, "NO_WRAP"},
+    {&CommandLine::opt_input, 0, "NO_INPUT"},
+    {&CommandLine::opt_unput, 0, "NO_UNPUT"},
+    {&CommandLine::opt_main, 1, "MAIN"},
+    {&CommandLine::opt_yyalloc, 0, "USER_ALLOC"},
+    {&CommandLine::opt_yyrealloc, 0, "USER_REALLOC"},
+    {&CommandLine::opt_yyfree, 0, "USER_FREE"},
+    {&CommandLine::opt_yytext_array, 1, "TEXT_ARRAY"},
     {&CommandLine::opt_reentrant, 1, "REENTRANT"},
     {&CommandLine::opt_bison_bridge, 1, "BISON_BRIDGE"},
     {&CommandLine::opt_bison_locations, 1, "BISON_LOCATIONS"},

@@ -111,6 +111,37 @@ TEST(OptionLines, LaterSettingWins) {
   EXPECT_EQ(differing_files(twice, never), "");
 }
 
+// The reentrant words: an option and its %define word give the same
+// generated files; the header gets the option macros and the extra type;
+// the "no" form takes the word back.
+TEST(OptionLines, ReentrantWords) {
+  GormRun options = run_spec(
+      "%option reentrant bison-bridge bison-locations extra-type=\"struct tally *\"\n" + kRules,
+      {"-L", "-hscan.h"});
+  GormRun defines = run_spec(
+      "%define REENTRANT\n%define BISON_BRIDGE\n%define BISON_LOCATIONS\n"
+      "%define EXTRA_TYPE struct tally *\n" +
+          kRules,
+      {"-L", "-hscan.h"});
+  ASSERT_EQ(options.status, 0) << options.err;
+  ASSERT_EQ(defines.status, 0) << defines.err;
+  // (a %define line keeps the blank before its value)
+  const std::pair<const GormRun*, const char*> runs[] = {
+      {&options, "#define YY_lex_EXTRA_TYPE struct tally *\n"},
+      {&defines, "#define YY_lex_EXTRA_TYPE  struct tally *\n"}};
+  for (const auto& [run, extra] : runs) {
+    std::string header = file_of(*run, "scan.h");
+    for (const char* line :
+         {"#define YY_lex_GORM_REENTRANT 1\n", "#define YY_lex_GORM_BISON_BRIDGE 1\n",
+          "#define YY_lex_GORM_BISON_LOCATIONS 1\n"})
+      EXPECT_NE(header.find(line), std::string::npos) << line;
+    EXPECT_NE(header.find(extra), std::string::npos) << extra;
+  }
+  GormRun taken_back = run_spec("%option reentrant\n%option noreentrant\n" + kRules, {"-L"});
+  GormRun never = run_spec("\n\n" + kRules, {"-L"});
+  EXPECT_EQ(differing_files(taken_back, never), "");
+}
+
 // A header named by an option gets what a -h header gets: the scanner's
 // name, the %define lines and header blocks that follow, and the include in
 // the code file.

@@ -27,15 +27,16 @@ using runtime_test::Generated;
 using runtime_test::group;
 using runtime_test::kAllTables;
 using runtime_test::kCompressed;
+using runtime_test::kScanAll;
 using runtime_test::Language;
 using runtime_test::plus;
 
 // The main of the interleaved runs: scanners a and b scan the same text (a
-// copy from yy_scan_string, another from yy_scan_bytes), one token of each
+// copy from yy_scan_string; b in place, through yy_scan_buffer), one token of each
 // in turn, each writing to its own file; then the files are shown one after
 // the other. EXTRA_A and EXTRA_B name what the extra of each points to.
 const char* const kInterleavedMain = R"SPEC(
-static char text[65536];
+static char text[65536], place[65538];
 
 static void show(FILE *f)
 {
@@ -64,7 +65,9 @@ int main(void)
 	yyset_out( out_a, a );
 	yyset_out( out_b, b );
 	yy_scan_string( text, a );
-	yy_scan_bytes( text, (int) n, b );
+	memcpy( place, text, n );
+	place[n] = place[n + 1] = '\0';
+	yy_scan_buffer( place, n + 2, b );
 	while ( going_a || going_b )
 		{
 		if ( going_a )
@@ -85,11 +88,14 @@ int main(void)
 
 // Everything but REJECT, in every table kind: the start-condition stack, an
 // include through the buffer stack, yymore, yyless, input, unput, trailing
-// context, yylineno, the extra. Words return, so the two scans interleave.
+// context, yylineno, the extra. Words return, and so does the yymore() rule,
+// so the two scans interleave, also between a yymore() and the token that
+// takes its text.
 const char* const kCoreSpec = R"SPEC(%option reentrant yylineno stack noyywrap
 %option extra-type="struct tally *"
 %{
 #include <errno.h>
+#include <string.h>
 struct tally { int words; int depth; };
 static struct tally one = { 0, 0 }, two = { 0, 0 };
 #define EXTRA_A &one
@@ -101,7 +107,7 @@ static struct tally one = { 0, 0 }, two = { 0, 0 };
 "/*"	yy_push_state( COMMENT, yyscanner );
 <COMMENT>"*/"	{ yy_pop_state( yyscanner ); fputs( "[c]", yyout ); }
 <COMMENT>.|\n	;
-"more-"	yymore();
+"more-"	{ yymore(); return 1; }
 less[a-z]*	{ fprintf( yyout, "<less:%s>", yytext ); yyless( 4 ); }
 [0-9]+/%	fprintf( yyout, "<pct:%s>", yytext );
 @.	{ int c = input(); fprintf( yyout, "<at:%s:%c>", yytext, c ); }
@@ -137,14 +143,13 @@ TEST(Reentrant, TwoScannersInterleavedInEveryTableKind) {
     many += "ab cd\n";
     many_out += "<^ab:" + std::to_string(i) + "><cd:" + std::to_string(i) + ">\n";
   }
-  check_group(group(
-      std::string(kCoreSpec) + kInterleavedMain, kAllTables,
-      {
-          from_file("every form", text, "5 5|6 6 1|" + out + "|" + out),
-          from_file("empty", "", "1 1|0 0 1||"),
-          from_pipe("past the buffer size", many, "3001 3001|6000 6000 1|" + many_out + "|" +
-                                                      many_out),
-      }));
+  check_group(group(std::string(kCoreSpec) + kInterleavedMain, kAllTables,
+                    {
+                        from_file("every form", text, "5 5|6 6 1|" + out + "|" + out),
+                        from_file("empty", "", "1 1|0 0 1||"),
+                        from_pipe("past the buffer size", many,
+                                  "3001 3001|6000 6000 1|" + many_out + "|" + many_out),
+                    }));
 }
 
 // REJECT, variable trailing context and yymore: the matcher's state stack
@@ -155,6 +160,7 @@ TEST(Reentrant, TwoScannersInterleavedInEveryTableKind) {
 const char* const kRejectSpec = R"SPEC(%option reentrant noyywrap
 %{
 #include <errno.h>
+#include <string.h>
 #define EXTRA_A (void *) 0
 #define EXTRA_B (void *) 0
 #define REPORT
@@ -170,6 +176,7 @@ u[0-9]+	{ fprintf( yyout, "[u:%s]", yytext ); REJECT; }
 z+	{ fprintf( yyout, "[z:%d]", yyleng ); return 1; }
 more	{ fputs( "[more]", yyout ); yymore(); }
 @[a-z]+	{ nested( yyscanner ); fprintf( yyout, "[@:%s]", yytext ); REJECT; }
+@ab	fputs( "[@ab]", yyout );
 @	fputs( "[@]", yyout );
 \n	ECHO;
 %%
@@ -190,13 +197,13 @@ static void nested( yyscan_t outer )
 )SPEC";
 
 TEST(Reentrant, RejectTrailingContextAndYymoreInterleaved) {
-  const std::string text = "abcq u12\nxxyyyz xxyz x\nmoremorex\n@ab\n";
+  const std::string text = "abcq u12\nxxyyyz xxyz x\nmoremorex\n@ab\n@ac\n";
   const std::string x = "{[abc][ab][a][w:b][w:c][w:q] [u:u1][w:u1]}";
   const std::string out =
       "[abc][ab][a][w:b][w:c][w:q] [u:u12][w:u12]\n"
       "[vtc:xx][w:y][w:y][w:y][w:z] [vtc:xx][w:y][w:z] [w:x]\n"
       "[more][more][w:moremorex]\n" +
-      x + "[@:@ab]" + x + "[@:@a][@][ab][a][w:b]\n";
+      x + "[@:@ab][@ab]\n" + x + "[@:@ac]" + x + "[@:@a][@][a][w:c]\n";
   std::string many, many_out;
   for (int i = 0; i < 6000; ++i) {
     many += "abc ";
@@ -206,16 +213,15 @@ TEST(Reentrant, RejectTrailingContextAndYymoreInterleaved) {
   check_group(group(std::string(kRejectSpec) + kInterleavedMain, plus(kCompressed, {"-Cm -I"}),
                     {
                         from_file("every form", text, "1 1|" + out + "|" + out),
-                        from_file("a NUL", runtime_test::bytes("ab\0ab", 5), "1 1|[ab][a][w:b]|"
-                                                                             "[ab][a][w:b]" +
-                                                                                 std::string(1, '\0') +
-                                                                                 "[ab][a][w:b]"),
+                        from_file("a NUL", runtime_test::bytes("ab\0ab", 5),
+                                  "1 1|[ab][a][w:b]|"
+                                  "[ab][a][w:b]" +
+                                      std::string(1, '\0') + "[ab][a][w:b]"),
                         from_pipe("many tokens", many, "1 1|" + many_out + "|" + many_out),
                         from_file("a token longer than the buffer", std::string(20000, 'z'),
                                   "1 1|" + long_out + "|" + long_out),
                     }));
 }
-
 
 // A header as a pure bison parser's would be: the guarded scanner type, the
 // value and location types, the parser.
@@ -232,7 +238,8 @@ typedef struct { int first_line, first_column, last_line, last_column; } YYLTYPE
 )SPEC";
 
 // alpha: the bison bridge with locations (the column kept by the actions).
-const char* const kAlphaSpec = R"SPEC(%option reentrant bison-bridge bison-locations yylineno noyywrap
+const char* const kAlphaSpec =
+    R"SPEC(%option reentrant bison-bridge bison-locations yylineno noyywrap
 %option prefix="alpha"
 %{
 #include "parser.h"
@@ -307,8 +314,8 @@ int main(void)
 // the scanners' and nothing else. A header without the bridge compiles on its
 // own.
 TEST(Reentrant, TwoNamedScannersWithTheBisonBridgeInOneProgram) {
-  Generated alpha = runtime_test::generate(kAlphaSpec, "-oalpha.c -halpha.h",
-                                           {{"parser.h", kParserHeader}});
+  Generated alpha =
+      runtime_test::generate(kAlphaSpec, "-oalpha.c -halpha.h", {{"parser.h", kParserHeader}});
   Generated beta = runtime_test::generate(kBetaSpec, "-Cfe -obeta.c -hbeta.h");
   for (const Generated* g : {&alpha, &beta}) ASSERT_TRUE(g->ok) << g->gorm_error;
   runtime_test::copy_files(beta, alpha, {"beta.c", "beta.h"});
@@ -369,9 +376,10 @@ int yywrap( yyscan_t yyscanner )
 int main(void)
 {
 	struct source from = { "abc xy\n", 0 };
+	YY_EXTRA_TYPE extra = &from;
 	yyscan_t s;
 
-	if ( yylex_init_extra( &from, &s ) != 0 )
+	if ( yylex_init_extra( extra, &s ) != 0 )
 		return 2;
 	while ( yylex( s ) )
 		;
@@ -390,9 +398,47 @@ TEST(Reentrant, HooksOfTheScanner) {
 // %option main in a reentrant scanner: a scanner of its own over standard
 // input.
 TEST(Reentrant, MainOfTheScanner) {
-  check_group(group("%option reentrant main noyywrap\n%%\n[a-z]+\tfprintf( yyout, \"<%s>\", "
-                    "yytext );\n.|\\n\t;\n%%\n",
-                    {""}, {from_file("words", "ab, cd\n", "<ab><cd>")}));
+  check_group(
+      group("%option reentrant main noyywrap\n%%\n[a-z]+\tfprintf( yyout, \"<%s>\", "
+            "yytext );\n.|\\n\t;\n%%\n",
+            {""}, {from_file("words", "ab, cd\n", "<ab><cd>")}));
+}
+
+// A buffer of one character with REJECT: a reentrant scanner's state stack
+// grows with it; the fixed stack of a scanner with its state in the file
+// has no room for the states of such a buffer, and the compiler says so.
+const char* const kSmallBufferSpec = R"SPEC(%{
+#undef YY_BUF_SIZE
+#define YY_BUF_SIZE 1
+%}
+%%
+ab	{ fputs( "[ab]", yyout ); REJECT; }
+[a-z]	fprintf( yyout, "[%s]", yytext );
+%%
+)SPEC";
+
+TEST(Reentrant, RejectWithABufferOfOneCharacter) {
+  check_group(group(std::string("%option reentrant noyywrap\n") + kSmallBufferSpec +
+                        "int main(void)\n{\n\tyyscan_t s;\n\n\tif ( yylex_init( &s ) != 0 )\n"
+                        "\t\treturn 2;\n\twhile ( yylex( s ) )\n\t\t;\n\tyylex_destroy( s );\n"
+                        "\treturn 0;\n}\n",
+                    {"", "-Cm"},
+                    {from_file("words", "abc\nab", "[ab][a][b][c]\n[ab][a][b]"),
+                     from_pipe("words through a pipe", "abc\nab", "[ab][a][b][c]\n[ab][a][b]")}));
+
+  Generated in_file = runtime_test::generate(std::string(kSmallBufferSpec) + kScanAll, "");
+  ASSERT_TRUE(in_file.ok) << in_file.gorm_error;
+  std::vector<Build> builds;
+  for (const Compiler& c : runtime_test::compilers())
+    builds.push_back(runtime_test::make_build(in_file, c, 0, {"lex.yy.c"}, "", ""));
+  runtime_test::run_builds(builds);
+  for (const Build& b : builds) {
+    EXPECT_FALSE(b.ok) << b.label;
+    EXPECT_NE(b.log.find("REJECT_needs_a_YY_BUF_SIZE_of_2_or_more"), std::string::npos)
+        << b.label << ":\n"
+        << b.log.substr(0, 2000);
+  }
+  if (!HasFailure()) runtime_test::remove_generated(in_file);
 }
 
 }  // namespace
