@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The benchmarks of gorm against re2c and Ragel, in one command:
 #   1. scanner throughput: the C tokenizer of bench/ctok, written for each
-#      tool, scans a large text of real C headers; gorm in every table mode,
-#      re2c, and Ragel's table (-T0) and flat table (-F1) styles, all
-#      compiled by gcc -O2. Their token counts must agree, or the run fails.
+#      tool, scans a large text of real C headers; gorm in every table mode
+#      (also generated reentrant), re2c, and Ragel's table (-T0) and flat
+#      table (-F1) styles, all compiled by gcc -O2. Their token counts must
+#      agree, or the run fails.
 #   2. generation: wall time and peak memory of each generator on large
 #      specifications (bench/make-specs.sh, the C tokenizer and, where the
 #      shared test data is there, a specification of 142,486 DFA states),
@@ -111,11 +112,14 @@ kib_of() {
 
 # ------------------------------------------------------------- throughput
 
-# Every gorm mode twice: reading the file through yyin, and scanning the file
-# preloaded into memory in place (+buf, through yy_scan_buffer), as the re2c
-# and Ragel programs do.
+# Every gorm mode three times: reading the file through yyin, the same
+# scanner generated reentrant (+r, right after it, so that the two share
+# each moment of the machine's load), and scanning the file preloaded into
+# memory in place (+buf, through yy_scan_buffer), as the re2c and Ragel
+# programs do.
 gorm_modes=(gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
-scanners=(re2c ragel-T0 ragel-F1 "${gorm_modes[@]}")
+scanners=(re2c ragel-T0 ragel-F1)
+for mode in "${gorm_modes[@]}"; do scanners+=("$mode" "$mode+r"); done
 for mode in "${gorm_modes[@]}"; do scanners+=("$mode+buf"); done
 
 # Writes and compiles the C tokenizer of scanner $1 as $work/ctok-$1.
@@ -189,14 +193,16 @@ throughput() {
   echo "Scanner throughput: C tokenizer on $(awk -v b="$bytes" 'BEGIN { printf "%.0f", b / 1e6 }') MB of C headers, gcc -O2, median of $runs runs"
   echo "$(awk '$1 == "total" { print $2 }' "$work/counts-re2c.txt") tokens; every scanner's counts agree with re2c's"
   echo "(gorm: file = reading the file through yyin, +buf = the file preloaded and scanned in place"
-  echo " through yy_scan_buffer; re2c and Ragel always scan the preloaded file)"
+  echo " through yy_scan_buffer; +r = generated reentrant; re2c and Ragel always scan the preloaded file)"
   echo
   printf '%-10s %8s %6s %6s %6s %6s   %8s %6s %6s %6s %6s\n' "" "file s" "MB/s" "x re2c" "x F1" "i/byte" \
     "+buf s" "MB/s" "x re2c" "x F1" "i/byte"
   local re2c_secs f1_secs
   re2c_secs=$(cat "$work/median-re2c.txt")
   f1_secs=$(cat "$work/median-ragel-F1.txt")
-  for name in re2c ragel-T0 ragel-F1 "${gorm_modes[@]}"; do
+  local rows=(re2c ragel-T0 ragel-F1) mode
+  for mode in "${gorm_modes[@]}"; do rows+=("$mode" "$mode+r"); done
+  for name in "${rows[@]}"; do
     local file buf="- - - -" file_ir buf_ir="-"
     file=$(figures "$name" "$bytes" "$re2c_secs" "$f1_secs")
     file_ir=$(instructions_per_byte "$name" "$have_callgrind")
@@ -209,7 +215,20 @@ throughput() {
       $buf "$buf_ir"
   done
   [ $have_callgrind -eq 1 ] && echo "(i/byte: instructions a byte, valgrind --tool=callgrind on the first $cg_mb MB)"
+  reentrant_ratios
   return 0
+}
+
+# The time of each reentrant scanner over the non-reentrant one of the same
+# mode, in the same runs (the goal: at most 1.05).
+reentrant_ratios() {
+  local mode
+  echo
+  echo "Reentrant over non-reentrant, median seconds of the same runs:"
+  for mode in "${gorm_modes[@]}"; do
+    awk -v n="$mode" -v a="$(cat "$work/median-$mode.txt")" -v b="$(cat "$work/median-$mode+r.txt")" \
+      'BEGIN { printf "%-12s %9.3f %9.3f %6.3f%s\n", n, a, b, b / a, (b / a > 1.05 ? "  (over 1.05)" : "") }'
+  done
 }
 
 # ------------------------------------------------------------- generation

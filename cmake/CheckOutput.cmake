@@ -1,6 +1,8 @@
 # Test step: runs PROGRAM with the file INPUT on its standard input and fails
 # unless it exits with status 0 and its standard output equals the file
-# EXPECTED. Usage: cmake -DPROGRAM=... -DINPUT=... -DEXPECTED=... -P CheckOutput.cmake
+# EXPECTED; ARGUMENTS, when given, are its command-line words (separated by
+# blanks). Usage: cmake -DPROGRAM=... [-DARGUMENTS=...] -DINPUT=... -DEXPECTED=...
+# -P CheckOutput.cmake
 cmake_minimum_required(VERSION 3.16)
 
 foreach(variable IN ITEMS PROGRAM INPUT EXPECTED)
@@ -9,7 +11,8 @@ foreach(variable IN ITEMS PROGRAM INPUT EXPECTED)
   endif()
 endforeach()
 
-execute_process(COMMAND "${PROGRAM}"
+separate_arguments(arguments UNIX_COMMAND "${ARGUMENTS}")
+execute_process(COMMAND "${PROGRAM}" ${arguments}
                 INPUT_FILE "${INPUT}"
                 OUTPUT_VARIABLE actual
                 ERROR_VARIABLE errors
