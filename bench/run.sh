@@ -238,9 +238,11 @@ reentrant_ratios() {
 dfa142k="$root/../shared/testdata/generation/dfa-142k.l"
 
 # The generators of case $1: gorm in the modes that the case's goals name,
-# and the peers where make-specs.sh writes them the same rules.
+# and the peers where make-specs.sh writes them the same rules and they can
+# follow (re2c refuses 524,295 states; Ragel passes the time limit on 65,543).
 generators_of() {
   case $1 in
+    states-18) echo gorm-Cem gorm-C gorm-F ;;  # re2c refuses it, Ragel stops at states-15
     states-*) echo gorm-Cem gorm-C gorm-F re2c ragel-T0 ragel-F1 ;;
     dfa-142k) echo gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-F ;;
     defs-*) echo gorm-Cem ;;
