@@ -106,6 +106,7 @@ struct SpecificationFacts {
   int beginning_of_line_used = 0;         // a rule is anchored with "^"
   int translation_table_given = 0;        // a %t table defines the classes
   int class_defined = 0;                  // %define CLASS (or an option for it): a C++ class
+  int lex_param_defined = 0;              // %define LEX_PARAM
   SpecificationOptions options;           // the %option lines
 };
 

@@ -651,6 +651,15 @@ void check_bison_bridge(ReadContext& ctx) {
                         "%option bison-bridge and bison-locations need %option reentrant");
 }
 
+// A reentrant C scanner's routine takes the scanner (and the bridge's
+// values); other parameters come through YY_DECL. A class takes LEX_PARAM
+// whatever the reentrant words say.
+void check_reentrant_parameters(ReadContext& ctx) {
+  if (ctx.command_line.opt_reentrant && ctx.facts.lex_param_defined && !ctx.facts.class_defined)
+    report_syntax_error(ctx.reader, ctx.diag,
+                        "%define LEX_PARAM does not apply to a reentrant scanner (use YY_DECL)");
+}
+
 // The first "%%": the %option settings are merged (note [Two layers of
 // options] in driver/options.cc), the scanner name is settled, the driver
 // starts the code file, and the outputs are framed for the rules section. A
@@ -665,6 +674,7 @@ int end_of_definitions(ReadContext& ctx, const unsigned char*, int) {
   if (name_was_fixed && !debug_before && ctx.command_line.opt_debug_scanner)
     fprintf(header_output(ctx.outputs), "#define YY_%s_GORM_DEBUG\n", ctx.skeleton.scanner_name);
   write_option_macros_of(ctx);
+  check_reentrant_parameters(ctx);
   if (ctx.reader.definitions_read) ctx.reader.definitions_read();
   ctx.reader.position.section_number = 2;
   emit_line_directive(header_output(ctx.outputs), ctx.command_line, ctx.reader.position);
@@ -1044,10 +1054,15 @@ const DefineSwitch DEFINE_SWITCHES[] = {
     {"BISON_LOCATIONS", &CommandLine::opt_bison_locations},
 };
 
+bool is_define_word(const char* word, const unsigned char* text, int length) {
+  return strlen(word) == static_cast<size_t>(length) && memcmp(word, text, length) == 0;
+}
+
 void record_define_switch(ReadContext& ctx, const unsigned char* text, int length) {
   for (const DefineSwitch& row : DEFINE_SWITCHES)
-    if (strlen(row.word) == static_cast<size_t>(length) && memcmp(row.word, text, length) == 0)
+    if (is_define_word(row.word, text, length))
       ctx.facts.options.switches.push_back({row.field, 1});
+  if (is_define_word("LEX_PARAM", text, length)) ctx.facts.lex_param_defined = 1;
 }
 
 // A %define line goes to the code file's start and to a separate header
