@@ -53,30 +53,48 @@ void grow_dfa_store(DfaStore& dfa) {
 // note [Epsilon closure]
 //
 // The closure of a set of NFA states is found with an explicit stack walked
-// from its bottom. A visited state is marked in the NFA store itself by
-// adding CLOSURE_MARK to its out1, which makes out1 negative: NFA state
-// numbers stay below 32000, so a marked out1 can never be mistaken for a
-// target. The incoming states always stay in the set (duplicates included,
-// each adding its accepting number and to the hash); a state reached through
-// epsilon moves joins the set when it accepts or has a real transition, so a
-// non-accepting epsilon state is walked through but never stored. This keeps
-// the sets small and makes closures that differ only in such states equal.
-// Every accepting number collected belongs to an entry of the set, so the
-// accept collection never needs more room than the set; the set, the stack
-// and the collection therefore grow together. All marks are removed before
-// the closure returns.
+// from its bottom. A visited state is marked with a stamp: the closure's
+// store keeps one word per NFA state, and a state is visited in the current
+// closure when its word holds the closure's generation number. Each closure
+// takes the next generation, so no mark is ever removed and the NFA itself
+// is only read, at any number of states; when the generation counter wraps
+// around, the words are cleared once. The incoming states always stay in the
+// set (duplicates included, each adding its accepting number and to the
+// hash); a state reached through epsilon moves joins the set when it accepts
+// or has a real transition, so a non-accepting epsilon state is walked
+// through but never stored. This keeps the sets small and makes closures
+// that differ only in such states equal. Every accepting number collected
+// belongs to an entry of the set, so the accept collection never needs more
+// room than the set; the set, the stack and the collection therefore grow
+// together.
 
 namespace {
-
-constexpr int CLOSURE_MARK = -32000;  // added to out1 of a state the closure has visited
-
-bool is_marked(const NfaStore& nfa, int s) { return nfa.out1[s] < 0; }
 
 // The first closure of a run gets a stack as large as the work set.
 void prepare_closure_stack(DfaStore& dfa) {
   if (dfa.closure_stack_capacity == dfa.closure_capacity) return;
   allocate_table(dfa.closure_stack, dfa.closure_capacity);
   dfa.closure_stack_capacity = dfa.closure_capacity;
+}
+
+// Starts a new generation of visit stamps with a word for every NFA state
+// (the construction adds states of its own between closures).
+void begin_visit_generation(DfaStore& dfa, const NfaStore& nfa) {
+  std::vector<uint32_t>& stamps = dfa.closure_visits;
+  if (stamps.size() <= static_cast<size_t>(nfa.state_count))
+    stamps.resize(static_cast<size_t>(nfa.state_count) + 1, 0);
+  if (++dfa.closure_generation == 0) {
+    std::fill(stamps.begin(), stamps.end(), 0);
+    dfa.closure_generation = 1;
+  }
+}
+
+// Marks s visited in the current closure; false when it already was.
+bool visit(DfaStore& dfa, int s) {
+  uint32_t& stamp = dfa.closure_visits[static_cast<size_t>(s)];
+  if (stamp == dfa.closure_generation) return false;
+  stamp = dfa.closure_generation;
+  return true;
 }
 
 // Makes room for one more entry at position `next` of the stack or the set.
@@ -90,18 +108,18 @@ void reserve_closure_entry(DfaStore& dfa, int next, int*& set, int*& accepts) {
 
 // See note [Epsilon closure]. The set grows in place at n + 1 ...; the hash
 // is the sum of the collected states, kept modulo the word size.
-int* epsclosure(DfaStore& dfa, NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
+int* epsclosure(DfaStore& dfa, const NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
                 int& hash) {
   prepare_closure_stack(dfa);
+  begin_visit_generation(dfa, nfa);
   unsigned int sum = 0;
   int top = 0;
   nacc = 0;
   for (int i = 1; i <= n; ++i) {
     int s = set[i];
-    if (!is_marked(nfa, s)) {
+    if (visit(dfa, s)) {
       reserve_closure_entry(dfa, top + 1, set, accepts);
       dfa.closure_stack[++top] = s;
-      nfa.out1[s] += CLOSURE_MARK;
     }
     if (nfa.accept_number[s] != 0) accepts[++nacc] = nfa.accept_number[s];
     sum += static_cast<unsigned int>(s);
@@ -110,24 +128,17 @@ int* epsclosure(DfaStore& dfa, NfaStore& nfa, int* set, int& n, int*& accepts, i
   for (int bottom = 1; bottom <= top; ++bottom) {
     int s = dfa.closure_stack[bottom];
     if (nfa.transition_symbol[s] != EPSILON_SYMBOL) continue;
-    const int targets[2] = {nfa.out1[s] - CLOSURE_MARK, nfa.out2[s]};
+    const int targets[2] = {nfa.out1[s], nfa.out2[s]};
     for (int t : targets) {
-      if (t == 0 || is_marked(nfa, t)) continue;
+      if (t == 0 || !visit(dfa, t)) continue;
       reserve_closure_entry(dfa, top + 1, set, accepts);
       dfa.closure_stack[++top] = t;
-      nfa.out1[t] += CLOSURE_MARK;
       if (nfa.accept_number[t] == 0 && nfa.transition_symbol[t] == EPSILON_SYMBOL) continue;
       reserve_closure_entry(dfa, n + 1, set, accepts);
       if (nfa.accept_number[t] != 0) accepts[++nacc] = nfa.accept_number[t];
       set[++n] = t;
       sum += static_cast<unsigned int>(t);
     }
-  }
-
-  for (int i = 1; i <= top; ++i) {
-    int s = dfa.closure_stack[i];
-    if (!is_marked(nfa, s)) report_fatal("consistency check failed in epsclosure()");
-    nfa.out1[s] -= CLOSURE_MARK;
   }
   hash = static_cast<int>(sum);
   return set;
