@@ -581,9 +581,25 @@ TableKind table_kind_of(const Switches& switches) {
                                    : COMPRESSED_TABLE;
 }
 
-// The largest state number a full table can hold: its rows are written as
-// they are made, as short elements, before the number of states is known.
+// note [Held full-table rows]
+//
+// A full table's rows are written as the states are made, but their element
+// type (short, or int past FULL_TABLE_STATE_LIMIT states) is known only once
+// the last state is. The rows therefore go to a temporary file, and the
+// header and the rows are copied into the code file at the end. Where no
+// temporary file can be made, the rows go straight to the code file under a
+// short header, and a table of more states than a short holds ends the run.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
+
+// Appends the whole of `from` to `to`.
+void append_held_text(FILE* from, FILE* to) {
+  if (fflush(from) != 0 || fseek(from, 0, SEEK_SET) != 0)
+    report_fatal("could not read back the held full-table rows");
+  char block[1 << 16];
+  size_t got;
+  while ((got = fread(block, 1, sizeof block, from)) > 0) fwrite(block, 1, got, to);
+  if (ferror(from)) report_fatal("could not read back the held full-table rows");
+}
 
 // The work areas of one subset construction, made by construct_dfa for its
 // length.
@@ -596,6 +612,9 @@ struct Construction {
   const int symbols;          // the DFA's symbols, 1 .. symbols: the equivalence classes
   int full_table_width = 0;   // columns of a full-table row
   int start_state_count = 0;  // states 1 .. start_state_count are start states
+
+  FILE* held_rows = nullptr;  // the full table's rows until the end (note [Held full-table rows])
+  FILE* code_file = nullptr;  // the array writer's stream while the rows are held
 
   int* work_set = nullptr;  // closure_capacity entries, shared with epsclosure
   int* accepts = nullptr;   // accepting numbers of the closure, closure_capacity entries
@@ -618,7 +637,16 @@ struct Construction {
         table_kind(table_kind_of(inputs.switches)),
         symbols(inputs.ecs.ec_count) {}
   GORM_STORE_NOT_COPIED(Construction);
-  ~Construction() { release_tables(work_set, accepts); }
+  ~Construction() {
+    release_tables(work_set, accepts);
+    release_held_rows();
+  }
+  void release_held_rows() {
+    if (held_rows == nullptr) return;
+    fclose(held_rows);
+    held_rows = nullptr;
+    arrays.out = code_file;
+  }
 
   // Made once the object stands, so that its destructor frees whatever
   // was made when a failure ends the run.
@@ -657,7 +685,7 @@ bool Construction::wants_nul_table() const {
 void Construction::note_new_state(int d, int n, int nacc) {
   dfa.set_words += n;
   note_dfa_states(dfa.progress, dfa.dfa_count);
-  if (table_kind == FULL_TABLE && dfa.dfa_count > FULL_TABLE_STATE_LIMIT)
+  if (table_kind == FULL_TABLE && held_rows == nullptr && dfa.dfa_count > FULL_TABLE_STATE_LIMIT)
     report_error_int("too many DFA states for a full table (> %d); use -C or -CF",
                      FULL_TABLE_STATE_LIMIT);
   if (dfa.dfa_state_limit > 0 && dfa.dfa_count > dfa.dfa_state_limit)
@@ -779,13 +807,24 @@ void Construction::begin_tables() {
     place_fast_row(tables, dfa, state_vector, 0, 0);  // state 0: no moves at all
   } else if (table_kind == FULL_TABLE) {
     full_table_width = dfa.nul_target != nullptr ? symbols : symbols + 1;
-    begin_full_table(arrays, full_table_width);
+    held_rows = tmpfile();
+    if (held_rows == nullptr) {
+      begin_full_table(arrays, full_table_width);
+      return;
+    }
+    code_file = arrays.out;
+    arrays.out = held_rows;
+    begin_full_table_rows(arrays, full_table_width);
   }
 }
 
 void Construction::finish_tables() {
   if (table_kind == FULL_TABLE) {
     end_table(arrays);
+    if (held_rows == nullptr) return;
+    write_full_table_header(code_file, full_table_width, dfa.dfa_count);
+    append_held_text(held_rows, code_file);
+    release_held_rows();
   } else if (table_kind == COMPRESSED_TABLE) {
     compress_templates(tables, dfa);
     for (int i = tables.single_top; i >= 1; --i)
