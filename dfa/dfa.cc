@@ -591,14 +591,15 @@ TableKind table_kind_of(const Switches& switches) {
 // short header, and a table of more states than a short holds ends the run.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
 
-// Appends the whole of `from` to `to`.
+// Appends the whole of `from` to `to`. The rows are part of the code file,
+// so a held file that could not be written whole fails like the code file.
 void append_held_text(FILE* from, FILE* to) {
-  if (fflush(from) != 0 || fseek(from, 0, SEEK_SET) != 0)
-    report_fatal("could not read back the held full-table rows");
+  if (fflush(from) != 0 || ferror(from) != 0 || fseek(from, 0, SEEK_SET) != 0)
+    report_fatal("error occurred when writing output file");
   char block[1 << 16];
   size_t got;
   while ((got = fread(block, 1, sizeof block, from)) > 0) fwrite(block, 1, got, to);
-  if (ferror(from)) report_fatal("could not read back the held full-table rows");
+  if (ferror(from) != 0) report_fatal("error occurred when writing output file");
 }
 
 // The work areas of one subset construction, made by construct_dfa for its
@@ -775,6 +776,8 @@ void Construction::hand_off(int d) {
     if (state_vector[k] != 0) ++count;
   if (table_kind == FULL_TABLE) {
     emit_full_table_row(arrays, state_vector, d, full_table_width, dfa.end_buffer_state);
+    if (held_rows != nullptr && ferror(held_rows) != 0)  // the temporary file's disk is full
+      report_fatal("error occurred when writing output file");
   } else if (table_kind == FAST_TABLE) {
     place_fast_row(tables, dfa, state_vector, d, count);
   } else if (d == dfa.end_buffer_state) {

@@ -79,8 +79,11 @@ struct DfaStore {
   // of all sets, moves computed and copied within a symbol group, lookups
   // that met an equal hash (compared, or told apart by size), sets found
   // again, and accepting numbers (the list entries of yy_acclist with REJECT).
-  int transition_pairs = 0, set_words = 0, unique_transitions = 0, duplicate_transitions = 0;
-  int hash_collisions = 0, hash_collisions_saved = 0, equal_dfas = 0, accept_entries = 0;
+  // The counts that grow with the moves and sets are 64-bit: a DFA of
+  // millions of states passes an int.
+  long long transition_pairs = 0, set_words = 0, unique_transitions = 0, duplicate_transitions = 0;
+  long long hash_collisions = 0, hash_collisions_saved = 0, equal_dfas = 0;
+  int accept_entries = 0;
   // States that make the scanner back up; finish_dfa adds one for the
   // compressed tables, whose matcher always backs up.
   int backtrack_state_count = 0;
