@@ -79,8 +79,11 @@ struct DfaStore {
   // of all sets, moves computed and copied within a symbol group, lookups
   // that met an equal hash (compared, or told apart by size), sets found
   // again, and accepting numbers (the list entries of yy_acclist with REJECT).
-  int transition_pairs = 0, set_words = 0, unique_transitions = 0, duplicate_transitions = 0;
-  int hash_collisions = 0, hash_collisions_saved = 0, equal_dfas = 0, accept_entries = 0;
+  // The counts that grow with the moves and sets are 64-bit: a DFA of
+  // millions of states passes an int.
+  long long transition_pairs = 0, set_words = 0, unique_transitions = 0, duplicate_transitions = 0;
+  long long hash_collisions = 0, hash_collisions_saved = 0, equal_dfas = 0;
+  int accept_entries = 0;
   // States that make the scanner back up; finish_dfa adds one for the
   // compressed tables, whose matcher always backs up.
   int backtrack_state_count = 0;
@@ -96,6 +99,10 @@ struct DfaStore {
   // The epsilon closure's stack: entries 1 .. top, closure_stack_capacity entries.
   int* closure_stack = nullptr;
   int closure_stack_capacity = 0;
+  // The closure's visit stamps, one per NFA state, and the current closure's
+  // generation (see note [Epsilon closure] in dfa/dfa.cc).
+  std::vector<uint32_t> closure_visits;
+  uint32_t closure_generation = 0;
   int growths = 0;  // enlargements of the per-state arrays and of the closure's arrays
 
   DfaStore();  // the arrays at their initial capacities
@@ -103,9 +110,8 @@ struct DfaStore {
   ~DfaStore();  // the state sets and REJECT lists too
 };
 
-// What the subset construction reads. The NFA is written only while a
-// closure marks the states it visited (every mark is removed again) and when
-// each condition's start machines are joined.
+// What the subset construction reads. The NFA is written only when each
+// condition's start machines are joined.
 struct DfaInputs {
   NfaStore& nfa;
   const CharClassTable& classes;
@@ -138,7 +144,7 @@ void finish_dfa(DfaStore& dfa, TableStore& tables, const Switches& switches,
 // The steps of the subset construction. Sets and accept lists are 1-based
 // and hold at most closure_capacity - 1 entries; epsclosure may reallocate
 // the work set and the accept collection (both closure_capacity entries).
-int* epsclosure(DfaStore& dfa, NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
+int* epsclosure(DfaStore& dfa, const NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
                 int& hash);
 int snstods(DfaStore& dfa, const DfaInputs& in, int* set, int n, const int* accepts, int nacc,
             int hash, int& state);

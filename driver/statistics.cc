@@ -89,7 +89,7 @@ void write_statistics(const Run& run) {
   int rule_count = run.machines.rules.rule_count;
 
   fprintf(out, "  %d/%d NFA states\n", nfa.state_count, capacity(nfa.state_capacity));
-  fprintf(out, "  %d/%d DFA states (%d words)\n", dfa.dfa_count, capacity(dfa.dfa_capacity),
+  fprintf(out, "  %d/%d DFA states (%lld words)\n", dfa.dfa_count, capacity(dfa.dfa_capacity),
           dfa.set_words);
   // The default rule is not counted; a run that ended before it was added
   // has no rules at all rather than minus one.
@@ -112,16 +112,16 @@ void write_statistics(const Run& run) {
             classes.class_count, capacity(classes.class_capacity),
             classes.class_start[classes.class_count] + classes.class_length[classes.class_count],
             capacity(classes.pool_capacity), classes.class_reuses);
-  fprintf(out, "  %d state/nextstate pairs created\n", dfa.transition_pairs);
-  fprintf(out, "  %d/%d unique/duplicate transitions\n", dfa.unique_transitions,
+  fprintf(out, "  %lld state/nextstate pairs created\n", dfa.transition_pairs);
+  fprintf(out, "  %lld/%lld unique/duplicate transitions\n", dfa.unique_transitions,
           dfa.duplicate_transitions);
 
-  int total;
+  long long total;  // a full table of a large DFA passes an int
   if (options.opt_full_table) {
-    total = dfa.dfa_count * ec_count;
-    fprintf(out, "  %d table entries\n", total);
+    total = static_cast<long long>(dfa.dfa_count) * ec_count;
+    fprintf(out, "  %lld table entries\n", total);
   } else {
-    total = 2 * (dfa.dfa_count + tables.template_count + tables.table_end);
+    total = 2 * (static_cast<long long>(dfa.dfa_count) + tables.template_count + tables.table_end);
     fprintf(out, "  %d/%d base-def entries created\n", dfa.dfa_count + tables.template_count,
             capacity(dfa.dfa_capacity));
     fprintf(out, "  %d/%d (peak %d) nxt-chk entries created\n", tables.table_end,
@@ -142,8 +142,8 @@ void write_statistics(const Run& run) {
     fprintf(out, "  %d/%d meta-equivalence classes created\n", tables.meta_class_count,
             CHAR_SET_SIZE);
   }
-  fprintf(out, "  %d (%d saved) hash collisions, %d DFAs equal\n", dfa.hash_collisions,
+  fprintf(out, "  %lld (%lld saved) hash collisions, %lld DFAs equal\n", dfa.hash_collisions,
           dfa.hash_collisions_saved, dfa.equal_dfas);
   fprintf(out, "  %d sets of reallocations needed\n", total_growths(run));
-  fprintf(out, "  %d total table entries needed\n", total);
+  fprintf(out, "  %lld total table entries needed\n", total);
 }
