@@ -5,6 +5,8 @@
 // emit_backtrack_check .. emit_initial_state.
 #include "writer/writer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SHORT_OFFSET_LIMIT = 32766;  // largest offset a short fast-table member holds
@@ -434,8 +436,10 @@ void emit_state_type(const ScannerSource& source, CodeWriter& code) {
     indent_line(code, "typedef int yy_state_type;");
     return;
   }
-  // The fast table's offsets span the whole transition table.
-  bool long_offsets = source.tables.table_end + source.ecs.ec_count + 1 > SHORT_OFFSET_LIMIT;
+  // yy_nxt holds offsets, which span the whole transition table, and the
+  // action numbers up to the end-of-buffer action.
+  bool long_offsets = source.tables.table_end + source.ecs.ec_count + 1 > SHORT_OFFSET_LIMIT ||
+                      source.rules.rule_count + 1 > SHORT_OFFSET_LIMIT;
   indent_line(code, "struct yy_trans_info");
   code.code_indent = 1;
   indent_line(code, "{");
@@ -466,7 +470,10 @@ void emit_nul_table(const DfaStore& dfa, ArrayWriter& arrays) {
 // default rule, added last, has none.
 void emit_rule_line_table(const RuleTable& rules, const char* scanner_name, ArrayWriter& arrays) {
   fprintf(arrays.out, "#if YY_%s_DEBUG != 0\n", scanner_name);
-  fprintf(arrays.out, SHORT_ARRAY_HEADER, "yy_rule_linenum", rules.rule_count);
+  int last_line = 0;
+  for (int r = 1; r < rules.rule_count; ++r) last_line = std::max(last_line, rules.rule_line[r]);
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, short_element_type(last_line), "yy_rule_linenum",
+          rules.rule_count);
   for (int r = 1; r < rules.rule_count; ++r) emit_entry(arrays, rules.rule_line[r]);
   end_table(arrays);
   put_line(arrays.out, "#endif");

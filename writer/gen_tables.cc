@@ -76,12 +76,6 @@ int acclist_value(const Switches& switches, const RuleTable& rules, const Traili
   return rules.rule_kind[e] == RULE_VARIABLE_TRAILING ? e | masks.trailing : e;
 }
 
-// yy_acclist holds rule numbers and, with variable trailing context, the
-// flagged ones: a short int while they fit, as it always was, an int past.
-const char* acclist_element_type(int largest_value) {
-  return largest_value <= SHRT_MAX ? "short int" : "int";
-}
-
 void trace_accept_list(FILE* stream, const DfaStore& dfa, const TrailingMasks& masks, int s,
                        int i) {
   if (i == 1) fprintf(stream, "state # %d accepts: ", s);
@@ -108,7 +102,7 @@ void emit_accept_lists(const ScannerSource& source, const TrailingMasks& masks,
     }
   }
   first_entry[dfa.dfa_count + 1] = k;
-  fprintf(arrays.out, TYPED_ARRAY_HEADER, acclist_element_type(largest), "yy_acclist",
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, short_element_type(largest), "yy_acclist",
           list_entries + 1);
   size_t next = 0;
   for (int s = 1; s <= dfa.dfa_count; ++s) {
@@ -223,6 +217,13 @@ void emit_start_state_list(const DfaStore& dfa, const StartConditionTable& condi
 
 // -------------------------------------------------------------- interface
 
+// yy_acclist, the full table's yy_accept and yy_rule_linenum hold numbers of
+// zero and up (rule numbers, flagged ones, line numbers); they are short ints
+// while every value fits one, as they always were, and ints past that.
+const char* short_element_type(int largest_value) {
+  return largest_value <= SHRT_MAX ? "short int" : "int";
+}
+
 // note [Trailing masks]
 // With variable trailing context the accepting lists carry two flags beside
 // the accepting numbers: one on the entries of a variable trailing-context
@@ -264,7 +265,10 @@ void emit_equivalence_table(const ScannerSource& source, ArrayWriter& arrays) {
 // The end-of-buffer state accepts the end-of-buffer action (build_dfa).
 void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays) {
   const DfaStore& dfa = source.dfa;
-  fprintf(arrays.out, SHORT_ARRAY_HEADER, "yy_accept", dfa.dfa_count + 1);
+  int largest = 0;
+  for (int s = 1; s <= dfa.dfa_count; ++s) largest = std::max(largest, dfa.accept[s].number);
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, short_element_type(largest), "yy_accept",
+          dfa.dfa_count + 1);
   for (int s = 1; s <= dfa.dfa_count; ++s) {
     int rule = dfa.accept[s].number;
     emit_entry(arrays, rule);
