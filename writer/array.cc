@@ -5,7 +5,6 @@
 // writer's position in the array being written is the ArrayWriter.
 #include "writer/writer.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +12,7 @@ const char* const SHORT_ARRAY_HEADER = "static const short int %s[%d] =\n    {  
 const char* const STATE_ARRAY_HEADER = "static const yy_state_type %s[%d] =\n    {   0,\n";
 const char* const TYPED_ARRAY_HEADER = "static const %s %s[%d] =\n    {   0,\n";
 const char* const CHAR_ARRAY_HEADER = "static const YY_CHAR %s[%d] =\n    {   0,\n";
-const char* const FULL_TABLE_HEADER = "static %s yy_nxt[][%d] =\n    {\n";
+const char* const FULL_TABLE_HEADER = "static short int yy_nxt[][%d] =\n    {\n";
 const char* const FAST_TABLE_HEADER =
     "static const struct yy_trans_info yy_transition[%d] =\n    {\n";
 const char* const START_STATE_LIST_HEADER =
@@ -37,8 +36,7 @@ constexpr int PAIR_LINE_LIMIT = 75;
 // once and handed on without an fwrite call.
 class ElementText {
  public:
-  // With `hold`, the text is appended there instead of written to `out`.
-  explicit ElementText(FILE* out, std::string* hold = nullptr) : out_(out), hold_(hold) {}
+  explicit ElementText(FILE* out) : out_(out) {}
   ElementText(const ElementText&) = delete;
   ElementText& operator=(const ElementText&) = delete;
   ~ElementText() { flush(); }
@@ -81,9 +79,7 @@ class ElementText {
   static constexpr size_t SHORT_TEXT = 32;
 
   void flush() {
-    if (hold_ != nullptr) {
-      hold_->append(text_, used_);
-    } else if (used_ <= SHORT_TEXT) {
+    if (used_ <= SHORT_TEXT) {
       for (size_t i = 0; i < used_; ++i) putc_unlocked(text_[i], out_);
     } else {
       fwrite(text_, 1, used_, out_);
@@ -92,7 +88,6 @@ class ElementText {
   }
 
   FILE* out_;
-  std::string* hold_;
   size_t used_ = 0;
   char text_[CAPACITY];
 };
@@ -148,11 +143,7 @@ void emit_entry(ArrayWriter& arrays, int value) {
   put_entry(arrays, text, value);
 }
 
-static void release_full_table(ArrayWriter& arrays, const char* element_type);
-
-// A full table still held has only short values: it gets its header now.
 void end_table(ArrayWriter& arrays) {
-  if (arrays.holding_full_table) release_full_table(arrays, "short int");
   ElementText text(arrays.out);
   text.reserve(2 + 9);
   if (arrays.entries_on_line > 0) end_line(arrays, text);
@@ -186,41 +177,15 @@ void emit_transition_pair(ArrayWriter& arrays, int verify, int next) {
 // the end-of-buffer symbol; column k is the move on class k, or minus the
 // row's own state where there is none, which stops the generated matcher.
 
-// note [Full table element type]
-// The rows hold state numbers and minus state numbers, so the table is made
-// of short ints while every state fits one, as it always was, and of ints
-// past that. The header comes first but the number of states is known only
-// at the end: the rows are held in memory until a row holds a value a short
-// does not, when the header with "int" and the held rows are written and the
-// rest goes to the file directly; a table that never needs more gets its
-// short header when it ends. Only the first rows up to the first such
-// number are ever held.
-
 static void end_full_table_row(ArrayWriter& arrays) {
   arrays.entries_on_line = ENTRIES_PER_LINE;
   arrays.lines_in_group = LINES_PER_GROUP;
 }
 
-// Writes the held header and rows with `element_type` and ends the holding.
-static void release_full_table(ArrayWriter& arrays, const char* element_type) {
-  fprintf(arrays.out, FULL_TABLE_HEADER, element_type, arrays.full_table_width);
-  fwrite(arrays.held_full_table.data(), 1, arrays.held_full_table.size(), arrays.out);
-  arrays.held_full_table.clear();
-  arrays.held_full_table.shrink_to_fit();
-  arrays.holding_full_table = false;
-}
-
-static std::string* full_table_hold(ArrayWriter& arrays) {
-  return arrays.holding_full_table ? &arrays.held_full_table : nullptr;
-}
-
-// Starts the table with the all-zero row of state 0; see notes [Full
-// transition table] and [Full table element type].
+// Writes the header and the all-zero row of state 0; see note [Full transition table].
 void begin_full_table(ArrayWriter& arrays, int width) {
-  arrays.holding_full_table = true;
-  arrays.held_full_table.clear();
-  arrays.full_table_width = width;
-  ElementText text(arrays.out, full_table_hold(arrays));
+  fprintf(arrays.out, FULL_TABLE_HEADER, width);
+  ElementText text(arrays.out);
   for (int k = 0; k < width; ++k) put_entry(arrays, text, 0);
   end_full_table_row(arrays);
 }
@@ -229,15 +194,8 @@ void begin_full_table(ArrayWriter& arrays, int width) {
 // see note [Full transition table].
 void emit_full_table_row(ArrayWriter& arrays, const int* vector, int s, int width,
                          int end_buffer_state) {
-  int largest = s > end_buffer_state ? s : end_buffer_state;
-  {
-    ElementText text(arrays.out, full_table_hold(arrays));
-    put_entry(arrays, text, s == end_buffer_state ? -s : end_buffer_state);
-    for (int k = 1; k < width; ++k) {
-      put_entry(arrays, text, vector[k] != 0 ? vector[k] : -s);
-      if (vector[k] > largest) largest = vector[k];
-    }
-    end_full_table_row(arrays);
-  }
-  if (arrays.holding_full_table && largest > SHRT_MAX) release_full_table(arrays, "int");
+  ElementText text(arrays.out);
+  put_entry(arrays, text, s == end_buffer_state ? -s : end_buffer_state);
+  for (int k = 1; k < width; ++k) put_entry(arrays, text, vector[k] != 0 ? vector[k] : -s);
+  end_full_table_row(arrays);
 }

@@ -24,7 +24,7 @@ extern const char* const SHORT_ARRAY_HEADER;       // "short int" array: name, c
 extern const char* const STATE_ARRAY_HEADER;       // yy_state_type array: name, count
 extern const char* const TYPED_ARRAY_HEADER;       // element type, name, count
 extern const char* const CHAR_ARRAY_HEADER;        // YY_CHAR array: name, count
-extern const char* const FULL_TABLE_HEADER;        // yy_nxt[][width]: element type, width
+extern const char* const FULL_TABLE_HEADER;        // yy_nxt[][width]: width
 extern const char* const FAST_TABLE_HEADER;        // yy_transition: count
 extern const char* const START_STATE_LIST_HEADER;  // yy_start_state_list: count
 
@@ -33,11 +33,6 @@ struct ArrayWriter {
   FILE* out = nullptr;      // the code file
   int entries_on_line = 0;  // elements on the current line
   int lines_in_group = 0;   // lines since the last blank line
-  // The full table's text while its element type is still open (see note
-  // [Full table element type] in writer/array.cc), and its row width.
-  bool holding_full_table = false;
-  std::string held_full_table;
-  int full_table_width = 0;
 };
 
 constexpr int SCANNER_NAME_MAX = 255;  // longest scanner name; a longer %name is cut
