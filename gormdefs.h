@@ -17,7 +17,9 @@ constexpr int EPSILON_SYMBOL = 257;    // transition symbol of an epsilon NFA st
 // take the two bits above the largest accepting number (note [Trailing
 // masks] in writer/gen_tables.cc).
 constexpr int MAX_RULES = (1 << 29) - 2;
-constexpr int MAX_NFA_STATES = 32000;  // NFA state numbers must fit the generated tables
+// The most NFA states a run may make: each per-state array then still fits
+// one allocation of at most INT_MAX bytes.
+constexpr int MAX_NFA_STATES = 1 << 29;
 // Added to a rule's number where the NFA and the DFA keep the accepting number
 // of a variable-trail head: above every rule number, so heads sort after the
 // rules in an accepting list. The scanner gets the run's own head flag.
