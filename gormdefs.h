@@ -13,7 +13,9 @@ constexpr int CHAR_SET_MAX = 256;      // largest input character set; sizes fix
 constexpr int CHAR_SET_SIZE = CHAR_SET_MAX;  // the input character set (-8 names it again)
 constexpr int EPSILON_SYMBOL = 257;    // transition symbol of an epsilon NFA state
 constexpr int MAX_RULES = 8191;        // rule numbers must fit beside the trailing masks
-constexpr int MAX_NFA_STATES = 32000;  // NFA state numbers must fit the generated tables
+// The most NFA states a run may make: each per-state array then still fits
+// one allocation of at most INT_MAX bytes.
+constexpr int MAX_NFA_STATES = 1 << 29;
 constexpr int YY_TRAILING_MASK = 0x2000;       // accept-list flag: trailing part of a rule
 constexpr int YY_TRAILING_HEAD_MASK = 0x4000;  // accepting number of a variable-trail head
 constexpr int JAM_MARK = -32766;        // default link that stands for the jam state

@@ -53,30 +53,48 @@ void grow_dfa_store(DfaStore& dfa) {
 // note [Epsilon closure]
 //
 // The closure of a set of NFA states is found with an explicit stack walked
-// from its bottom. A visited state is marked in the NFA store itself by
-// adding CLOSURE_MARK to its out1, which makes out1 negative: NFA state
-// numbers stay below 32000, so a marked out1 can never be mistaken for a
-// target. The incoming states always stay in the set (duplicates included,
-// each adding its accepting number and to the hash); a state reached through
-// epsilon moves joins the set when it accepts or has a real transition, so a
-// non-accepting epsilon state is walked through but never stored. This keeps
-// the sets small and makes closures that differ only in such states equal.
-// Every accepting number collected belongs to an entry of the set, so the
-// accept collection never needs more room than the set; the set, the stack
-// and the collection therefore grow together. All marks are removed before
-// the closure returns.
+// from its bottom. A visited state is marked with a stamp: the closure's
+// store keeps one word per NFA state, and a state is visited in the current
+// closure when its word holds the closure's generation number. Each closure
+// takes the next generation, so no mark is ever removed and the NFA itself
+// is only read, at any number of states; when the generation counter wraps
+// around, the words are cleared once. The incoming states always stay in the
+// set (duplicates included, each adding its accepting number and to the
+// hash); a state reached through epsilon moves joins the set when it accepts
+// or has a real transition, so a non-accepting epsilon state is walked
+// through but never stored. This keeps the sets small and makes closures
+// that differ only in such states equal. Every accepting number collected
+// belongs to an entry of the set, so the accept collection never needs more
+// room than the set; the set, the stack and the collection therefore grow
+// together.
 
 namespace {
-
-constexpr int CLOSURE_MARK = -32000;  // added to out1 of a state the closure has visited
-
-bool is_marked(const NfaStore& nfa, int s) { return nfa.out1[s] < 0; }
 
 // The first closure of a run gets a stack as large as the work set.
 void prepare_closure_stack(DfaStore& dfa) {
   if (dfa.closure_stack_capacity == dfa.closure_capacity) return;
   allocate_table(dfa.closure_stack, dfa.closure_capacity);
   dfa.closure_stack_capacity = dfa.closure_capacity;
+}
+
+// Starts a new generation of visit stamps with a word for every NFA state
+// (the construction adds states of its own between closures).
+void begin_visit_generation(DfaStore& dfa, const NfaStore& nfa) {
+  std::vector<uint32_t>& stamps = dfa.closure_visits;
+  if (stamps.size() <= static_cast<size_t>(nfa.state_count))
+    stamps.resize(static_cast<size_t>(nfa.state_count) + 1, 0);
+  if (++dfa.closure_generation == 0) {
+    std::fill(stamps.begin(), stamps.end(), 0);
+    dfa.closure_generation = 1;
+  }
+}
+
+// Marks s visited in the current closure; false when it already was.
+bool visit(DfaStore& dfa, int s) {
+  uint32_t& stamp = dfa.closure_visits[static_cast<size_t>(s)];
+  if (stamp == dfa.closure_generation) return false;
+  stamp = dfa.closure_generation;
+  return true;
 }
 
 // Makes room for one more entry at position `next` of the stack or the set.
@@ -90,18 +108,18 @@ void reserve_closure_entry(DfaStore& dfa, int next, int*& set, int*& accepts) {
 
 // See note [Epsilon closure]. The set grows in place at n + 1 ...; the hash
 // is the sum of the collected states, kept modulo the word size.
-int* epsclosure(DfaStore& dfa, NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
+int* epsclosure(DfaStore& dfa, const NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
                 int& hash) {
   prepare_closure_stack(dfa);
+  begin_visit_generation(dfa, nfa);
   unsigned int sum = 0;
   int top = 0;
   nacc = 0;
   for (int i = 1; i <= n; ++i) {
     int s = set[i];
-    if (!is_marked(nfa, s)) {
+    if (visit(dfa, s)) {
       reserve_closure_entry(dfa, top + 1, set, accepts);
       dfa.closure_stack[++top] = s;
-      nfa.out1[s] += CLOSURE_MARK;
     }
     if (nfa.accept_number[s] != 0) accepts[++nacc] = nfa.accept_number[s];
     sum += static_cast<unsigned int>(s);
@@ -110,24 +128,17 @@ int* epsclosure(DfaStore& dfa, NfaStore& nfa, int* set, int& n, int*& accepts, i
   for (int bottom = 1; bottom <= top; ++bottom) {
     int s = dfa.closure_stack[bottom];
     if (nfa.transition_symbol[s] != EPSILON_SYMBOL) continue;
-    const int targets[2] = {nfa.out1[s] - CLOSURE_MARK, nfa.out2[s]};
+    const int targets[2] = {nfa.out1[s], nfa.out2[s]};
     for (int t : targets) {
-      if (t == 0 || is_marked(nfa, t)) continue;
+      if (t == 0 || !visit(dfa, t)) continue;
       reserve_closure_entry(dfa, top + 1, set, accepts);
       dfa.closure_stack[++top] = t;
-      nfa.out1[t] += CLOSURE_MARK;
       if (nfa.accept_number[t] == 0 && nfa.transition_symbol[t] == EPSILON_SYMBOL) continue;
       reserve_closure_entry(dfa, n + 1, set, accepts);
       if (nfa.accept_number[t] != 0) accepts[++nacc] = nfa.accept_number[t];
       set[++n] = t;
       sum += static_cast<unsigned int>(t);
     }
-  }
-
-  for (int i = 1; i <= top; ++i) {
-    int s = dfa.closure_stack[i];
-    if (!is_marked(nfa, s)) report_fatal("consistency check failed in epsclosure()");
-    nfa.out1[s] -= CLOSURE_MARK;
   }
   hash = static_cast<int>(sum);
   return set;
@@ -570,9 +581,25 @@ TableKind table_kind_of(const Switches& switches) {
                                    : COMPRESSED_TABLE;
 }
 
-// The largest state number a full table can hold: its rows are written as
-// they are made, as short elements, before the number of states is known.
+// note [Held full-table rows]
+//
+// A full table's rows are written as the states are made, but their element
+// type (short, or int past FULL_TABLE_STATE_LIMIT states) is known only once
+// the last state is. The rows therefore go to a temporary file, and the
+// header and the rows are copied into the code file at the end. Where no
+// temporary file can be made, the rows go straight to the code file under a
+// short header, and a table of more states than a short holds ends the run.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
+
+// Appends the whole of `from` to `to`.
+void append_held_text(FILE* from, FILE* to) {
+  if (fflush(from) != 0 || fseek(from, 0, SEEK_SET) != 0)
+    report_fatal("could not read back the held full-table rows");
+  char block[1 << 16];
+  size_t got;
+  while ((got = fread(block, 1, sizeof block, from)) > 0) fwrite(block, 1, got, to);
+  if (ferror(from)) report_fatal("could not read back the held full-table rows");
+}
 
 // The work areas of one subset construction, made by construct_dfa for its
 // length.
@@ -585,6 +612,9 @@ struct Construction {
   const int symbols;          // the DFA's symbols, 1 .. symbols: the equivalence classes
   int full_table_width = 0;   // columns of a full-table row
   int start_state_count = 0;  // states 1 .. start_state_count are start states
+
+  FILE* held_rows = nullptr;  // the full table's rows until the end (note [Held full-table rows])
+  FILE* code_file = nullptr;  // the array writer's stream while the rows are held
 
   int* work_set = nullptr;  // closure_capacity entries, shared with epsclosure
   int* accepts = nullptr;   // accepting numbers of the closure, closure_capacity entries
@@ -607,7 +637,16 @@ struct Construction {
         table_kind(table_kind_of(inputs.switches)),
         symbols(inputs.ecs.ec_count) {}
   GORM_STORE_NOT_COPIED(Construction);
-  ~Construction() { release_tables(work_set, accepts); }
+  ~Construction() {
+    release_tables(work_set, accepts);
+    release_held_rows();
+  }
+  void release_held_rows() {
+    if (held_rows == nullptr) return;
+    fclose(held_rows);
+    held_rows = nullptr;
+    arrays.out = code_file;
+  }
 
   // Made once the object stands, so that its destructor frees whatever
   // was made when a failure ends the run.
@@ -646,7 +685,7 @@ bool Construction::wants_nul_table() const {
 void Construction::note_new_state(int d, int n, int nacc) {
   dfa.set_words += n;
   note_dfa_states(dfa.progress, dfa.dfa_count);
-  if (table_kind == FULL_TABLE && dfa.dfa_count > FULL_TABLE_STATE_LIMIT)
+  if (table_kind == FULL_TABLE && held_rows == nullptr && dfa.dfa_count > FULL_TABLE_STATE_LIMIT)
     report_error_int("too many DFA states for a full table (> %d); use -C or -CF",
                      FULL_TABLE_STATE_LIMIT);
   if (dfa.dfa_state_limit > 0 && dfa.dfa_count > dfa.dfa_state_limit)
@@ -768,13 +807,24 @@ void Construction::begin_tables() {
     place_fast_row(tables, dfa, state_vector, 0, 0);  // state 0: no moves at all
   } else if (table_kind == FULL_TABLE) {
     full_table_width = dfa.nul_target != nullptr ? symbols : symbols + 1;
-    begin_full_table(arrays, full_table_width);
+    held_rows = tmpfile();
+    if (held_rows == nullptr) {
+      begin_full_table(arrays, full_table_width);
+      return;
+    }
+    code_file = arrays.out;
+    arrays.out = held_rows;
+    begin_full_table_rows(arrays, full_table_width);
   }
 }
 
 void Construction::finish_tables() {
   if (table_kind == FULL_TABLE) {
     end_table(arrays);
+    if (held_rows == nullptr) return;
+    write_full_table_header(code_file, full_table_width, dfa.dfa_count);
+    append_held_text(held_rows, code_file);
+    release_held_rows();
   } else if (table_kind == COMPRESSED_TABLE) {
     compress_templates(tables, dfa);
     for (int i = tables.single_top; i >= 1; --i)

@@ -96,6 +96,10 @@ struct DfaStore {
   // The epsilon closure's stack: entries 1 .. top, closure_stack_capacity entries.
   int* closure_stack = nullptr;
   int closure_stack_capacity = 0;
+  // The closure's visit stamps, one per NFA state, and the current closure's
+  // generation (see note [Epsilon closure] in dfa/dfa.cc).
+  std::vector<uint32_t> closure_visits;
+  uint32_t closure_generation = 0;
   int growths = 0;  // enlargements of the per-state arrays and of the closure's arrays
 
   DfaStore();  // the arrays at their initial capacities
@@ -103,9 +107,8 @@ struct DfaStore {
   ~DfaStore();  // the state sets and REJECT lists too
 };
 
-// What the subset construction reads. The NFA is written only while a
-// closure marks the states it visited (every mark is removed again) and when
-// each condition's start machines are joined.
+// What the subset construction reads. The NFA is written only when each
+// condition's start machines are joined.
 struct DfaInputs {
   NfaStore& nfa;
   const CharClassTable& classes;
@@ -138,7 +141,7 @@ void finish_dfa(DfaStore& dfa, TableStore& tables, const Switches& switches,
 // The steps of the subset construction. Sets and accept lists are 1-based
 // and hold at most closure_capacity - 1 entries; epsclosure may reallocate
 // the work set and the accept collection (both closure_capacity entries).
-int* epsclosure(DfaStore& dfa, NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
+int* epsclosure(DfaStore& dfa, const NfaStore& nfa, int* set, int& n, int*& accepts, int& nacc,
                 int& hash);
 int snstods(DfaStore& dfa, const DfaInputs& in, int* set, int n, const int* accepts, int nacc,
             int hash, int& state);

@@ -66,6 +66,9 @@ struct NfaStore {
   int current_rule = 0;                     // rule_of_state given to new states
   int current_state_kind = STATE_NORMAL;    // state_kind given to new states
   int growths = 0;
+  // The refused number of states: the arrays never grow past max_states - 2
+  // entries. A test lowers it to reach the limit quickly.
+  int max_states = MAX_NFA_STATES;
 
   NfaStore();
   GORM_STORE_NOT_COPIED(NfaStore);

@@ -56,21 +56,37 @@ RuleTable::~RuleTable() { release_tables(rule_kind, rule_line, rule_newline); }
 
 namespace {
 
-// Capacities above this are refused; the message names the refused capacity.
-constexpr int STATE_CAPACITY_LIMIT = MAX_NFA_STATES - 2;
+// note [State growth]
+//
+// The arrays grow by STATE_GROWTH entries up to LINEAR_GROWTH_END entries
+// (the capacities the -v report shows for ordinary specifications) and by
+// half their capacity beyond, so that a machine of millions of states is
+// not copied a thousand times over. A growth that would pass max_states - 2
+// stops there, and a full store at that capacity ends the run naming
+// max_states.
+
+constexpr int LINEAR_GROWTH_END = 32000;
+
+int state_growth(const NfaStore& nfa) {
+  if (nfa.state_capacity < LINEAR_GROWTH_END) return STATE_GROWTH;
+  return nfa.state_capacity / 2 / STATE_GROWTH * STATE_GROWTH;
+}
 
 int is_epsilon(const NfaStore& nfa, int s) { return nfa.transition_symbol[s] == EPSILON_SYMBOL; }
 
 // A final state that a constructor may take over as its own end.
 int is_free_epsilon(const NfaStore& nfa, int s) { return is_epsilon(nfa, s) && nfa.out1[s] == 0; }
 
+// See note [State growth].
 void reserve_state_slot(NfaStore& nfa) {
   if (nfa.state_count < nfa.state_capacity) return;
-  if (nfa.state_capacity + STATE_GROWTH > STATE_CAPACITY_LIMIT) {
-    nfa.state_capacity += STATE_GROWTH;
-    report_error_int("input rules are too complicated (>= %d NFA states)", nfa.state_capacity);
-  }
-  grow_table(nfa.state_capacity, STATE_GROWTH, nfa.growths, nfa.lowest_state, nfa.highest_state,
+  int capacity_limit = nfa.max_states - 2;
+  int increment = state_growth(nfa);
+  if (nfa.state_capacity >= capacity_limit)
+    report_error_int("input rules are too complicated (>= %d NFA states)", nfa.max_states);
+  if (increment > capacity_limit - nfa.state_capacity)
+    increment = capacity_limit - nfa.state_capacity;
+  grow_table(nfa.state_capacity, increment, nfa.growths, nfa.lowest_state, nfa.highest_state,
              nfa.final_state, nfa.transition_symbol, nfa.out1, nfa.out2, nfa.accept_number,
              nfa.rule_of_state, nfa.state_kind);
 }

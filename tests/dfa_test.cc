@@ -186,7 +186,7 @@ TEST_F(DfaClosure, KeepsIncomingStatesAndStoresOnlyAcceptingOrMovingStates) {
   EXPECT_EQ(std::vector<int>({e1, b, b, a, acc}), std::vector<int>(set + 1, set + n + 1));
   EXPECT_EQ(std::vector<int>({9, 9, 7}), std::vector<int>(accepts + 1, accepts + nacc + 1));
   EXPECT_EQ(e1 + b + b + a + acc, hash);
-  // Every mark is gone again.
+  // The NFA is only read.
   EXPECT_EQ(e2, nfa().out1[e1]);
   EXPECT_EQ(acc, nfa().out1[e2]);
   EXPECT_EQ(b, nfa().out1[acc]);
@@ -219,17 +219,75 @@ TEST_F(DfaClosure, GrowsTheWorkSetPastItsCapacity) {
   release_tables(set, accepts);
 }
 
-TEST_F(DfaClosure, UnmarkedStateOnTheStackIsAnInternalError) {
-  begin_rules();
-  int s = chr('a');
-  nfa().out1[s] = 40000;  // no real state number: the mark cannot make it negative
-  int* set = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
-  int* accepts = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
-  set[1] = s;
-  int n = 1, nacc = 0, hash = 0;
-  EXPECT_EQ("gorm: fatal internal error, consistency check failed in epsclosure()\n",
-            reported([&] { epsclosure(dfa(), nfa(), set, n, accepts, nacc, hash); }));
-  release_tables(set, accepts);
+// The closure as a plain walk with its own visited set: the same states in
+// the same order (breadth first from the incoming states, which all stay;
+// a reached state is stored when it accepts or moves on a symbol).
+void plain_closure(const NfaStore& nfa, const std::vector<int>& incoming, std::vector<int>& set,
+                   std::vector<int>& accepts) {
+  std::vector<bool> seen(static_cast<size_t>(nfa.state_count) + 1, false);
+  std::vector<int> queue;
+  set = incoming;
+  accepts.clear();
+  for (int s : incoming) {
+    if (!seen[static_cast<size_t>(s)]) queue.push_back(s);
+    seen[static_cast<size_t>(s)] = true;
+    if (nfa.accept_number[s] != 0) accepts.push_back(nfa.accept_number[s]);
+  }
+  for (size_t i = 0; i < queue.size(); ++i) {
+    int s = queue[i];
+    if (nfa.transition_symbol[s] != EPSILON_SYMBOL) continue;
+    for (int t : {nfa.out1[s], nfa.out2[s]}) {
+      if (t == 0 || seen[static_cast<size_t>(t)]) continue;
+      seen[static_cast<size_t>(t)] = true;
+      queue.push_back(t);
+      if (nfa.accept_number[t] == 0 && nfa.transition_symbol[t] == EPSILON_SYMBOL) continue;
+      if (nfa.accept_number[t] != 0) accepts.push_back(nfa.accept_number[t]);
+      set.push_back(t);
+    }
+  }
+}
+
+// Random NFAs with epsilon cycles and shared targets, many closures on one
+// store (the visit stamps carry over from closure to closure), and the
+// stamp counter wrapping around in the middle.
+TEST_F(DfaClosure, AgreesWithAPlainWalkOnRandomMachines) {
+  std::mt19937 random(19);
+  for (int round = 0; round < 20; ++round) {
+    SetUp();
+    begin_rules();
+    int states = 50 + round * 40;
+    std::uniform_int_distribution<int> pick(1, states);
+    for (int i = 0; i < states; ++i) {
+      bool epsilon = random() % 3 != 0;
+      int s = new_nfa_state(nfa(), epsilon ? EPSILON_SYMBOL : 'a' + static_cast<int>(random() % 3));
+      if (random() % 5 == 0) nfa().accept_number[s] = 1 + static_cast<int>(random() % 9);
+    }
+    for (int s = 1; s <= nfa().state_count; ++s) {
+      if (random() % 6 != 0) nfa().out1[s] = pick(random);
+      if (nfa().transition_symbol[s] == EPSILON_SYMBOL && random() % 2 == 0)
+        nfa().out2[s] = pick(random);
+    }
+    if (round == 10) dfa().closure_generation = UINT32_MAX - 3;
+    int* set = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
+    int* accepts = static_cast<int*>(allocate_array(dfa().closure_capacity, sizeof(int)));
+    for (int closure = 0; closure < 10; ++closure) {
+      std::vector<int> incoming;
+      for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k) incoming.push_back(pick(random));
+      if (closure % 3 == 0) incoming.push_back(incoming.front());  // a state listed twice
+      int n = static_cast<int>(incoming.size());
+      std::copy(incoming.begin(), incoming.end(), set + 1);
+      int nacc = 0, hash = 0;
+      set = epsclosure(dfa(), nfa(), set, n, accepts, nacc, hash);
+      std::vector<int> want_set, want_accepts;
+      plain_closure(nfa(), incoming, want_set, want_accepts);
+      ASSERT_EQ(want_set, std::vector<int>(set + 1, set + n + 1)) << round << "/" << closure;
+      ASSERT_EQ(want_accepts, std::vector<int>(accepts + 1, accepts + nacc + 1));
+      unsigned int sum = 0;
+      for (int s : want_set) sum += static_cast<unsigned int>(s);
+      ASSERT_EQ(static_cast<int>(sum), hash);
+    }
+    release_tables(set, accepts);
+  }
 }
 
 // ------------------------------------------------------------ state lookup

@@ -390,9 +390,12 @@ TEST_F(NfaTest, StateArraysGrowOnceAtTwoThousand) {
   }
 }
 
+// The limit is lowered to the store's former fixed one so that it is reached
+// quickly; the store grows up to it and refuses the next state.
 TEST_F(NfaFailureTest, StateLimitEndsTheRun) {
-  for (int s = 1; s < 31000; ++s) eps(nfa);
-  EXPECT_EQ(nfa.state_capacity, 31000);
+  nfa.max_states = 32000;
+  for (int s = 1; s < 31998; ++s) eps(nfa);
+  EXPECT_EQ(nfa.state_capacity, 31998);
   EXPECT_EQ(reported([&] { eps(nfa); }),
             "gorm: input rules are too complicated (>= 32000 NFA states)\n");
 }
@@ -410,9 +413,20 @@ TEST_F(NfaFailureTest, OversizedMachinesStopAtTheStateLimit) {
   };
   for (const auto& build : builds) {
     NfaStore store;
+    store.max_states = 32000;
     EXPECT_EQ(reported([&] { build(store); }),
               "gorm: input rules are too complicated (>= 32000 NFA states)\n");
   }
+}
+
+// Past the former fixed limit the arrays grow by half their capacity, and
+// every state written before a growth survives it.
+TEST_F(NfaTest, StoreGrowsFarPastThirtyTwoThousandStates) {
+  int m = make_repeat(nfa, a_or_b(nfa), 100000, 100000);
+  EXPECT_GT(nfa.state_count, 300000);
+  EXPECT_EQ(nfa.state_capacity, 546000);  // 32000, then +16000, +24000, +36000, ...
+  EXPECT_EQ(nfa.highest_state[m], nfa.state_count);
+  EXPECT_EQ(nfa.lowest_state[m], 1);
 }
 
 TEST_F(NfaFailureTest, RuleLimitEndsTheRun) {

@@ -548,6 +548,7 @@ TEST_F(ParseTest, TrailingContextAfterBarAction) {
 // grown stacks; the grammar's state keeps them, and its destructor frees them.
 TEST_F(ParseTest, FailureInsideAnActionLeavesTheStacksToTheStore) {
   ParseRun run;
+  run.machines.nfa.max_states = 32000;  // reached quickly
   script.tokens = parse_script("%% " + repeated("(", 300) + "a { #40000 } ;");
   try {
     parse_specification(run.ctx);

@@ -13,6 +13,7 @@ const char* const STATE_ARRAY_HEADER = "static const yy_state_type %s[%d] =\n   
 const char* const TYPED_ARRAY_HEADER = "static const %s %s[%d] =\n    {   0,\n";
 const char* const CHAR_ARRAY_HEADER = "static const YY_CHAR %s[%d] =\n    {   0,\n";
 const char* const FULL_TABLE_HEADER = "static short int yy_nxt[][%d] =\n    {\n";
+const char* const WIDE_FULL_TABLE_HEADER = "static int yy_nxt[][%d] =\n    {\n";
 const char* const FAST_TABLE_HEADER =
     "static const struct yy_trans_info yy_transition[%d] =\n    {\n";
 const char* const START_STATE_LIST_HEADER =
@@ -176,6 +177,11 @@ void emit_transition_pair(ArrayWriter& arrays, int verify, int next) {
 // starts on a fresh line after a blank line. Column 0 of a row is the move on
 // the end-of-buffer symbol; column k is the move on class k, or minus the
 // row's own state where there is none, which stops the generated matcher.
+// The elements are short while every state number fits one, else int; the
+// subset construction, which knows the number only at its end, holds the
+// rows aside until then (see note [Held full-table rows] in dfa/dfa.cc).
+
+constexpr int FULL_TABLE_SHORT_LIMIT = 32766;  // the largest state number of short rows
 
 static void end_full_table_row(ArrayWriter& arrays) {
   arrays.entries_on_line = ENTRIES_PER_LINE;
@@ -185,9 +191,19 @@ static void end_full_table_row(ArrayWriter& arrays) {
 // Writes the header and the all-zero row of state 0; see note [Full transition table].
 void begin_full_table(ArrayWriter& arrays, int width) {
   fprintf(arrays.out, FULL_TABLE_HEADER, width);
+  begin_full_table_rows(arrays, width);
+}
+
+void begin_full_table_rows(ArrayWriter& arrays, int width) {
   ElementText text(arrays.out);
   for (int k = 0; k < width; ++k) put_entry(arrays, text, 0);
   end_full_table_row(arrays);
+}
+
+// Every element is a state number or its negation.
+void write_full_table_header(FILE* out, int width, int largest_state) {
+  fprintf(out, largest_state <= FULL_TABLE_SHORT_LIMIT ? FULL_TABLE_HEADER : WIDE_FULL_TABLE_HEADER,
+          width);
 }
 
 // Writes state s's row from its transition vector (classes 1 .. width - 1);

@@ -25,6 +25,7 @@ extern const char* const STATE_ARRAY_HEADER;       // yy_state_type array: name,
 extern const char* const TYPED_ARRAY_HEADER;       // element type, name, count
 extern const char* const CHAR_ARRAY_HEADER;        // YY_CHAR array: name, count
 extern const char* const FULL_TABLE_HEADER;        // yy_nxt[][width]: width
+extern const char* const WIDE_FULL_TABLE_HEADER;   // the same of int elements: width
 extern const char* const FAST_TABLE_HEADER;        // yy_transition: count
 extern const char* const START_STATE_LIST_HEADER;  // yy_start_state_list: count
 
@@ -134,6 +135,10 @@ void flush_entries_line(ArrayWriter& arrays);
 void end_table(ArrayWriter& arrays);
 void emit_transition_pair(ArrayWriter& arrays, int verify, int next);
 void begin_full_table(ArrayWriter& arrays, int width);  // header and state 0's row
+void begin_full_table_rows(ArrayWriter& arrays, int width);  // state 0's row alone
+// The header of a full table whose state numbers go up to largest_state:
+// short elements while they hold it, else int.
+void write_full_table_header(FILE* out, int width, int largest_state);
 // State s's row; `end_buffer_state` is the DFA's.
 void emit_full_table_row(ArrayWriter& arrays, const int* vector, int s, int width,
                          int end_buffer_state);

@@ -455,20 +455,18 @@ TEST(SpecificationErrors, StatisticsStillPrintedAfterASyntaxError) {
   EXPECT_TRUE(run.new_files().empty());
 }
 
-// A full table's rows are short elements written while the DFA grows, so a
-// DFA with more states than a short holds must end the run instead of
-// writing a scanner whose transitions wrap around.
-TEST(SpecificationErrors, FullTableRefusesMoreStatesThanItsElementsHold) {
+// A full table's rows are written while the DFA grows; with more states than
+// a short holds the table takes int elements instead of wrapping around.
+TEST(SpecificationErrors, FullTableOfMoreStatesThanAShortHoldsTakesIntElements) {
   GormInput input;
   input.files["big.l"] = "%%\n(a|b)*a(a|b){14}\tECHO;\n";
   input.args = {"-Cfe", "big.l"};
   GormRun run = run_gorm(input);
-  expect_clean_end(run, "full table");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("too many DFA states for a full table (> 32766); use -C or -CF\n"),
-            std::string::npos)
-      << run.err;
-  EXPECT_TRUE(run.new_files().empty());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string& code = run.files["lex.yy.c"];
+  EXPECT_NE(code.find("\nstatic int yy_nxt[][4] =\n"), std::string::npos);
+  EXPECT_EQ(code.find("short int yy_nxt"), std::string::npos);
+  EXPECT_NE(code.find("\n        3,-32774,    9,   10\n"), std::string::npos);  // the last row
 }
 
 }  // namespace
