@@ -446,13 +446,13 @@ void emit_state_type(const ScannerSource& source, CodeWriter& code) {
   indent_line(code, "typedef const struct yy_trans_info *yy_state_type;");
 }
 
-void emit_tables(const ScannerSource& source, ArrayWriter& arrays) {
+void emit_tables(const ScannerSource& source, const TrailingMasks& masks, ArrayWriter& arrays) {
   if (fast_table(source.switches))
     emit_fast_tables(source, arrays);
   else if (full_table(source.switches))
     emit_full_accept_table(source, arrays);
   else
-    emit_compressed_tables(source, arrays);
+    emit_compressed_tables(source, masks, arrays);
 }
 
 void emit_nul_table(const DfaStore& dfa, ArrayWriter& arrays) {
@@ -484,7 +484,7 @@ void emit_rule_newline_table(const RuleTable& rules, ArrayWriter& arrays) {
 }
 
 // The REJECT machinery; its variables are the object's when it has them.
-void emit_reject_definitions(const ScannerSource& source, FILE* out) {
+void emit_reject_definitions(const ScannerSource& source, const TrailingMasks& masks, FILE* out) {
   const Switches& switches = source.switches;
   if (!switches.uses_reject) {
     put_line(out, "/* the intent behind this definition is that it'll catch");
@@ -506,8 +506,8 @@ void emit_reject_definitions(const ScannerSource& source, FILE* out) {
       put_line(out, "static int yy_full_lp;");
       put_line(out, "static int *yy_full_state;");
     }
-    fprintf(out, "#define YY_TRAILING_MASK 0x%x\n", YY_TRAILING_MASK);
-    fprintf(out, "#define YY_TRAILING_HEAD_MASK 0x%x\n", YY_TRAILING_HEAD_MASK);
+    fprintf(out, "#define YY_TRAILING_MASK 0x%x\n", static_cast<unsigned>(masks.trailing));
+    fprintf(out, "#define YY_TRAILING_HEAD_MASK 0x%x\n", static_cast<unsigned>(masks.head));
   }
   put_line(out, "#define REJECT \\");
   put_line(out, "{ \\");
@@ -543,9 +543,10 @@ void emit_yymore_definitions(const ScannerSource& source, CodeWriter& code) {
 // and tables the scanner routine uses.
 void emit_definitions(const ScannerSource& source, Writer& writer) {
   CodeWriter& code = writer.code;
+  TrailingMasks masks = choose_trailing_masks(source.rules);
   fprintf(code.out, "#define YY_END_OF_BUFFER %d\n", source.rules.rule_count + 1);
   emit_state_type(source, code);
-  emit_tables(source, writer.arrays);
+  emit_tables(source, masks, writer.arrays);
   if (source.dfa.backtrack_state_count > 0 && !state_in_object(source)) {
     code.code_indent = 0;
     indent_line(code, "static yy_state_type yy_last_accepting_state;");
@@ -554,7 +555,7 @@ void emit_definitions(const ScannerSource& source, Writer& writer) {
   emit_nul_table(source.dfa, writer.arrays);
   emit_rule_line_table(source.rules, writer.skeleton.scanner_name, writer.arrays);
   if (source.switches.opt_yylineno) emit_rule_newline_table(source.rules, writer.arrays);
-  emit_reject_definitions(source, code.out);
+  emit_reject_definitions(source, masks, code.out);
   emit_yymore_definitions(source, code);
 }
 
