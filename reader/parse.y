@@ -115,7 +115,7 @@ void add_condition(StartConditionTable& conditions, int n) {
 }
 
 void add_rule_condition(ReadContext& ctx) {
-  const char* name = ctx.reader.scanner.token_name_text;
+  const char* name = ctx.reader.scanner.token_name_text.c_str();
   int n = find_start_condition(ctx.reader.symbols, name);
   if (n == 0) {
     // The rule would silently lose the condition, so the run must fail.
@@ -584,12 +584,12 @@ condition_kind
 declared_names
   : declared_names TOK_BLANKS TOK_NAME
       {
-        declare_start_condition(ctx, ctx.reader.scanner.token_name_text,
+        declare_start_condition(ctx, ctx.reader.scanner.token_name_text.c_str(),
                                 ctx.reader.grammar.declare_exclusive);
       }
   | TOK_NAME
       {
-        declare_start_condition(ctx, ctx.reader.scanner.token_name_text,
+        declare_start_condition(ctx, ctx.reader.scanner.token_name_text.c_str(),
                                 ctx.reader.grammar.declare_exclusive);
       }
   | error { report_syntax_error(ctx.reader, ctx.diag, "bad start condition list"); }

@@ -99,11 +99,12 @@ struct SpecScanner {
   int remaining_input_count = 0;                       // their number, the current one included
   int bar_action_seen = 0;                             // the last action was "|"
   int token_value = 0;                                 // value of the last token
-  char token_name_text[MESSAGE_BUFFER_SIZE] = {};      // text of the last TOK_NAME
+  std::string token_name_text;                         // text of the last TOK_NAME
 
   // The input buffer and the file being read; see note [Input buffer] in
   // reader/scan.cc.
   unsigned char* buffer = nullptr;  // the buffer and its two end markers; made by the first request
+  int buffer_size = 0;              // characters of text the buffer holds, the markers not counted
   int position = 0;                 // first unread character in buffer
   int data_end = 0;                 // end of the unread text in buffer
   int input_fd = 0;                 // descriptor of the file being read; 0 is standard input
@@ -127,7 +128,9 @@ struct SpecScanner {
   int code_is_indented = 0;         // per request: code block entered by an indented line
   int in_rule_code_block = 0;       // per request: section-2 code block on lines of its own
   int definition_seen = 0;          // the name definition line has given its text
-  int definition_refused = 0;       // the name of the definition line was too long
+  int definition_refused = 0;       // the definition line's text is not to be stored
+  std::string definition_text;      // the definition line's text so far, trailing blanks included
+  size_t definition_first_piece = 0;  // length of its first piece, the text defined at first
   int usage_mode = 0;               // per request: 1 in a %used line, 2 in a %unused line
   int new_translation_row = 0;      // per request: the next listed character starts its row
   int translation_row_refused = 0;  // per request: the row in hand is beyond the table
@@ -298,8 +301,11 @@ int index_add(SymbolIndex& index, char* key, unsigned char* text_value, int numb
 const SymbolEntry* index_find(const SymbolIndex& index, const char* key);
 
 // reader/sym.cc: the reader's tables.
-void define_name(Reader& reader, const Diagnostics& diag, const char* name,
-                 const unsigned char* definition);
+// 0 (reported) when the name has a definition already.
+int define_name(Reader& reader, const Diagnostics& diag, const char* name,
+                const unsigned char* definition);
+// The defined name's text becomes a copy of `definition`.
+void redefine_name(SymbolTables& symbols, const char* name, const unsigned char* definition);
 const unsigned char* lookup_name(const SymbolTables& symbols,
                                  const char* name);  // nullptr if never defined
 void cache_class(SymbolTables& symbols, const unsigned char* text, int class_number);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,10 +28,14 @@ constexpr int READ_PIECE = 8192;          // most characters taken by one read
 // The unread text of the current file lies in buffer[position .. data_end).
 // When a row's pattern looks past data_end and the file has more, the unread
 // text moves to the front and one read appends at most READ_PIECE characters,
-// and the rows are tried again; so a token is matched whole as long as it fits
-// the buffer, and never reaches into the next file. Pushed-back text goes
-// right before `position`; when there is no room there, the unread text first
-// moves to the end of the buffer.
+// and the rows are tried again; so a token is matched whole, and never reaches
+// into the next file. A SPLITTABLE run that fills the buffer is taken as it
+// is; any other token that fills it makes the buffer grow (twice the size),
+// so no token has a length limit below memory. Pushed-back text goes right
+// before `position`; when there is no room there, the unread text first moves
+// to the end of the buffer, which grows when that is still not enough. The
+// buffer starts at INPUT_BUFFER_SIZE, and only text that would not fit it
+// makes it grow.
 
 // note [Expansions]
 // Each definition whose expansion is being read, innermost last, with the
@@ -43,6 +48,7 @@ void create_buffer(SpecScanner& sc, SpecPosition& position) {
   if (sc.buffer != nullptr) return;
   sc.buffer = static_cast<unsigned char*>(malloc(INPUT_BUFFER_SIZE + 2));
   if (sc.buffer == nullptr) report_scanner_fatal("out of dynamic memory in YY_lex_CREATE_BUFFER()");
+  sc.buffer_size = INPUT_BUFFER_SIZE;
   sc.buffer[0] = sc.buffer[1] = 0;
   if (position.input_file_name == nullptr) position.input_file_name = "<stdin>";
 }
@@ -51,13 +57,13 @@ void create_buffer(SpecScanner& sc, SpecPosition& position) {
 // is full of unread text already.
 int refill(SpecScanner& sc) {
   int unread_count = sc.data_end - sc.position;
-  if (sc.file_exhausted || unread_count >= INPUT_BUFFER_SIZE) return 0;
+  if (sc.file_exhausted || unread_count >= sc.buffer_size) return 0;
   if (sc.position > 0) {
     memmove(sc.buffer, sc.buffer + sc.position, static_cast<size_t>(unread_count));
     sc.position = 0;
     sc.data_end = unread_count;
   }
-  int piece = INPUT_BUFFER_SIZE - sc.data_end;
+  int piece = sc.buffer_size - sc.data_end;
   if (piece > READ_PIECE) piece = READ_PIECE;
   ssize_t got;
   do got = read(sc.input_fd, sc.buffer + sc.data_end, static_cast<size_t>(piece));
@@ -68,6 +74,20 @@ int refill(SpecScanner& sc) {
   for (SpecScanner::Expansion& e : sc.expansions) e.unread_after += static_cast<int>(got);
   sc.buffer[sc.data_end] = sc.buffer[sc.data_end + 1] = 0;
   return 1;
+}
+
+// Makes the buffer hold at least `needed` characters of text, twice its size
+// or more; the text and its place in the buffer stay as they are. Positions
+// are ints, so a buffer past half of INT_MAX is the input buffer's real limit.
+void grow_input_buffer(SpecScanner& sc, long long needed) {
+  long long size = 2LL * sc.buffer_size;
+  if (size < needed) size = needed;
+  if (size > INT_MAX / 2) report_scanner_fatal("fatal error - scanner input buffer overflow");
+  auto* grown = static_cast<unsigned char*>(realloc(sc.buffer, static_cast<size_t>(size) + 2));
+  if (grown == nullptr) report_scanner_fatal("out of dynamic memory in YY_lex_CREATE_BUFFER()");
+  sc.buffer = grown;
+  sc.buffer_size = static_cast<int>(size);
+  sc.buffer[sc.data_end] = sc.buffer[sc.data_end + 1] = 0;
 }
 
 // Moves on to the next specification file; 0 when the current one was the last.
@@ -263,20 +283,19 @@ int escape_value(const unsigned char* text, int length) {
   return decode_escape(copy);
 }
 
-int store_name(SpecScanner& sc, const unsigned char* text, int length) {
-  int n = length < MESSAGE_BUFFER_SIZE ? length : MESSAGE_BUFFER_SIZE - 1;
-  memcpy(sc.token_name_text, text, static_cast<size_t>(n));
-  sc.token_name_text[n] = '\0';
-  return n == length;
+void store_name(SpecScanner& sc, const unsigned char* text, int length) {
+  sc.token_name_text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
 }
 
 void push_back(SpecScanner& sc, const unsigned char* text, int length) {
   if (sc.position < length) {
     int unread_count = sc.data_end - sc.position;
-    memmove(sc.buffer + INPUT_BUFFER_SIZE - unread_count, sc.buffer + sc.position,
+    if (static_cast<long long>(unread_count) + length > sc.buffer_size)
+      grow_input_buffer(sc, static_cast<long long>(unread_count) + length);
+    memmove(sc.buffer + sc.buffer_size - unread_count, sc.buffer + sc.position,
             static_cast<size_t>(unread_count));
-    sc.position = INPUT_BUFFER_SIZE - unread_count;
-    sc.data_end = INPUT_BUFFER_SIZE;
+    sc.position = sc.buffer_size - unread_count;
+    sc.data_end = sc.buffer_size;
     sc.buffer[sc.data_end] = sc.buffer[sc.data_end + 1] = 0;
     if (sc.position < length) report_scanner_fatal("gorm scanner push-back overflow");
   }
@@ -364,10 +383,8 @@ int to_skip_line(ReadContext& ctx, const unsigned char*, int) {
   return NO_TOKEN;
 }
 
-// A name token: a longer name than the text buffer holds is cut and refused.
 int name_token(ReadContext& ctx, const unsigned char* text, int length) {
-  if (!store_name(ctx.reader.scanner, text, length))
-    report_syntax_error(ctx.reader, ctx.diag, "name too long");
+  store_name(ctx.reader.scanner, text, length);
   return TOK_NAME;
 }
 
@@ -726,9 +743,11 @@ int bad_directive(ReadContext& ctx, const unsigned char* text, int) {
 
 int start_definition(ReadContext& ctx, const unsigned char* text, int length) {
   SpecScanner& sc = ctx.reader.scanner;
-  sc.definition_refused = !store_name(sc, text, length);
-  if (sc.definition_refused) report_syntax_error(ctx.reader, ctx.diag, "name too long");
+  store_name(sc, text, length);
+  sc.definition_refused = 0;
   sc.definition_seen = 0;
+  sc.definition_text.clear();
+  sc.definition_first_piece = 0;
   sc.mode = DEF_TEXT;
   return NO_TOKEN;
 }
@@ -983,31 +1002,55 @@ const Row DEF_COMMENT_ROWS[] = {
 
 // ---- DEF_TEXT: the definition of the name in token_name_text.
 
-// The text without trailing blanks and tabs. A definition that does not fit
-// the buffer, or holds a NUL character (which would cut it short), is refused;
-// the pieces of a definition too long for the input buffer come here one
-// after another and only the first is looked at.
+// note [Definition text]
+// The definition is the rest of the line without its leading and trailing
+// blanks and tabs. A line longer than the input buffer comes in pieces (the
+// text row is SPLITTABLE; a piece that starts with blanks leaves them to the
+// blanks row): the name is defined with the first piece, the later ones are
+// collected, and the line end stores the whole text, so a definition has no
+// length limit and costs time linear in its length. A definition holding a
+// NUL character (which would cut it short) is refused, and so is a name
+// defined twice, whose first definition stays.
+std::string definition_without_trailing_blanks(const std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return text.substr(0, end);
+}
 int definition_text(ReadContext& ctx, const unsigned char* text, int length) {
   SpecScanner& sc = ctx.reader.scanner;
+  if (sc.definition_refused) return NO_TOKEN;
+  if (memchr(text, 0, static_cast<size_t>(length)) != nullptr) {
+    report_syntax_error(ctx.reader, ctx.diag, "NUL character in name definition");
+    sc.definition_seen = sc.definition_refused = 1;
+    return NO_TOKEN;
+  }
+  sc.definition_text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
   if (sc.definition_seen) return NO_TOKEN;
   sc.definition_seen = 1;
-  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
-  if (length >= MESSAGE_BUFFER_SIZE) {
-    report_syntax_error(ctx.reader, ctx.diag, "name definition too long");
-  } else if (memchr(text, 0, static_cast<size_t>(length)) != nullptr) {
-    report_syntax_error(ctx.reader, ctx.diag, "NUL character in name definition");
-  } else if (!sc.definition_refused) {
-    unsigned char definition[MESSAGE_BUFFER_SIZE];
-    memcpy(definition, text, static_cast<size_t>(length));
-    definition[length] = '\0';
-    define_name(ctx.reader, ctx.diag, sc.token_name_text, definition);
-  }
+  std::string definition = definition_without_trailing_blanks(sc.definition_text);
+  const auto* stored = reinterpret_cast<const unsigned char*>(definition.c_str());
+  if (!define_name(ctx.reader, ctx.diag, sc.token_name_text.c_str(), stored))
+    sc.definition_refused = 1;
+  sc.definition_first_piece = sc.definition_text.size();
+  return NO_TOKEN;
+}
+// Blanks between pieces of the text belong to it.
+int definition_blanks(ReadContext& ctx, const unsigned char* text, int length) {
+  SpecScanner& sc = ctx.reader.scanner;
+  if (sc.definition_seen && !sc.definition_refused)
+    sc.definition_text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
   return NO_TOKEN;
 }
 int definition_line_end(ReadContext& ctx, const unsigned char* text, int length) {
-  if (!ctx.reader.scanner.definition_seen)
-    report_syntax_error(ctx.reader, ctx.diag, "incomplete name definition");
-  ctx.reader.scanner.mode = DEFINITIONS;
+  SpecScanner& sc = ctx.reader.scanner;
+  if (!sc.definition_seen) report_syntax_error(ctx.reader, ctx.diag, "incomplete name definition");
+  if (!sc.definition_refused && sc.definition_text.size() > sc.definition_first_piece) {
+    std::string definition = definition_without_trailing_blanks(sc.definition_text);
+    redefine_name(ctx.reader.symbols, sc.token_name_text.c_str(),
+                  reinterpret_cast<const unsigned char*>(definition.c_str()));
+  }
+  sc.definition_text.clear();
+  sc.mode = DEFINITIONS;
   count_line_end(ctx.reader.position, text, length);
   return NO_TOKEN;
 }
@@ -1017,7 +1060,7 @@ int m_definition_text(SpecScanner& sc) {
 }
 
 const Row DEF_TEXT_ROWS[] = {
-    {0, m_blanks, nullptr, nothing},
+    {0, m_blanks, nullptr, definition_blanks},
     {SPLITTABLE, m_definition_text, nullptr, definition_text},
     {0, m_eol, nullptr, definition_line_end},
 };
@@ -1026,7 +1069,7 @@ const Row DEF_TEXT_ROWS[] = {
 
 int scanner_name_word(ReadContext& ctx, const unsigned char* text, int length) {
   store_name(ctx.reader.scanner, text, length);
-  settle_scanner_name(ctx, ctx.reader.scanner.token_name_text);
+  settle_scanner_name(ctx, ctx.reader.scanner.token_name_text.c_str());
   return NO_TOKEN;
 }
 int back_to_definitions(ReadContext& ctx, const unsigned char* text, int length) {
@@ -1252,7 +1295,7 @@ Candidate match_token(SpecScanner& sc) {
     if (best.row != nullptr && (best.row->flags & SPLITTABLE) &&
         best.consumed == sc.data_end - sc.position)
       return best;
-    report_scanner_fatal("fatal error - scanner input buffer overflow");
+    grow_input_buffer(sc, 0);
   }
 }
 

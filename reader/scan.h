@@ -121,8 +121,8 @@ int count_only(ReadContext& context, const unsigned char* text, int length);  //
 // A "%header{" line.
 int enter_header_block(ReadContext& context, const unsigned char* text, int length);
 int escape_value(const unsigned char* text, int length);
-// The text into token_name_text; 0 if it had to be cut.
-int store_name(SpecScanner& scanner, const unsigned char* text, int length);
+// The text into token_name_text, whole.
+void store_name(SpecScanner& scanner, const unsigned char* text, int length);
 // The text is read next, before the rest.
 void push_back(SpecScanner& scanner, const unsigned char* text, int length);
 // The expansions of name definitions that are still being read: a definition

@@ -249,15 +249,18 @@ int enter_scope_comment(ReadContext& ctx, const unsigned char*, int) {
 // note [Class cache]
 // A class text seen before is one token, the number of the class it made. A
 // new text is entered under the number the grammar's next class will get, and
-// everything after its "[" is read again as members. A text that does not fit
-// the name buffer, or holds a NUL character (which would cut the key short),
-// is read as members without being cached.
+// everything after its "[" is read again as members. A text of
+// CLASS_CACHE_KEY_LIMIT characters or more is read as members without being
+// cached (a long class is rarely written twice, and its key would cost as
+// much memory as its members); so is one holding a NUL character, which
+// would cut the key short.
+constexpr int CLASS_CACHE_KEY_LIMIT = 5120;
 int class_text(ReadContext& ctx, const unsigned char* text, int length) {
   SpecScanner& sc = ctx.reader.scanner;
   CharClassTable& classes = ctx.machines.classes;
-  if (length < MESSAGE_BUFFER_SIZE && memchr(text, 0, static_cast<size_t>(length)) == nullptr) {
+  if (length < CLASS_CACHE_KEY_LIMIT && memchr(text, 0, static_cast<size_t>(length)) == nullptr) {
     store_name(sc, text, length);
-    const auto* key = reinterpret_cast<const unsigned char*>(sc.token_name_text);
+    const auto* key = reinterpret_cast<const unsigned char*>(sc.token_name_text.c_str());
     int cached = find_cached_class(ctx.reader.symbols, key);
     if (cached != 0) {
       sc.token_value = cached;
@@ -277,15 +280,13 @@ int unclosed_class(ReadContext& ctx, const unsigned char* text, int length) {
   return char_token(ctx, text, length);
 }
 
-// A defined name is replaced by its definition in parentheses, read next; a
-// name longer than any definition can have is undefined. A name used inside
-// its own definition is refused, as its expansion would never end.
+// A defined name is replaced by its definition in parentheses, read next. A
+// name used inside its own definition is refused, as its expansion would
+// never end.
 int name_reference(ReadContext& ctx, const unsigned char* text, int length) {
   SpecScanner& sc = ctx.reader.scanner;
-  int name_length = length - 2;
-  const unsigned char* definition = nullptr;
-  if (store_name(sc, text + 1, name_length))
-    definition = lookup_name(ctx.reader.symbols, sc.token_name_text);
+  store_name(sc, text + 1, length - 2);
+  const unsigned char* definition = lookup_name(ctx.reader.symbols, sc.token_name_text.c_str());
   if (definition == nullptr) {
     report_syntax_error(ctx.reader, ctx.diag, "undefined {name}");
     return NO_TOKEN;
@@ -396,8 +397,7 @@ int close_condition_list_before_caret(ReadContext& ctx, const unsigned char*, in
   return '>';
 }
 int condition_name(ReadContext& ctx, const unsigned char* text, int length) {
-  if (!store_name(ctx.reader.scanner, text, length))
-    report_syntax_error(ctx.reader, ctx.diag, "name too long");
+  store_name(ctx.reader.scanner, text, length);
   return TOK_NAME;
 }
 int bad_condition_name(ReadContext& ctx, const unsigned char*, int) {
@@ -521,7 +521,7 @@ int posix_class_member(ReadContext& ctx, const unsigned char* text, int length) 
   }
   store_name(sc, text, length);
   report_located_str(ctx.diag, ctx.reader.position, "unknown character class %s",
-                     sc.token_name_text);
+                     sc.token_name_text.c_str());
   ctx.reader.syntax_error_seen = 1;
   return NO_TOKEN;
 }
@@ -529,7 +529,8 @@ int unclosed_posix_class(ReadContext& ctx, const unsigned char* text, int length
   SpecScanner& sc = ctx.reader.scanner;
   sc.mode = CLASS_BODY;
   store_name(sc, text, length);
-  report_located_str(ctx.diag, ctx.reader.position, "missing :] after %s", sc.token_name_text);
+  report_located_str(ctx.diag, ctx.reader.position, "missing :] after %s",
+                     sc.token_name_text.c_str());
   ctx.reader.syntax_error_seen = 1;
   return NO_TOKEN;
 }

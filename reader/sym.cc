@@ -19,9 +19,10 @@ const SymbolEntry empty_symbol_entry = {};
 // note [Symbol chains]
 // Each bucket holds a doubly linked chain of entries, the most recently added
 // at its head. Lookups walk from the head along `older`; entries are never
-// removed or replaced, so the first equal key found is the only one. The
-// fixed tables here hash with hash_name; the reader's own tables are
-// SymbolIndex stores with the same chains (note [Symbol index]).
+// removed or replaced (a definition's text may be), so the first equal key
+// found is the only one. The fixed tables here hash with hash_name; the
+// reader's own tables are SymbolIndex stores with the same chains (note
+// [Symbol index]).
 
 int hash_name(const char* key, int size) {
   int h = 0;
@@ -145,15 +146,27 @@ const char* as_key(const unsigned char* text) { return reinterpret_cast<const ch
 
 // A name defined twice keeps its first definition; the copies made for the
 // refused one are released.
-void define_name(Reader& reader, const Diagnostics& diag, const char* name,
-                 const unsigned char* definition) {
+int define_name(Reader& reader, const Diagnostics& diag, const char* name,
+                const unsigned char* definition) {
   char* key = copy_string(name);
   unsigned char* text = copy_unsigned_string(definition);
   if (index_add(reader.symbols.name_definitions, key, text, 0) != 0) {
     free(key);
     free(text);
     report_syntax_error(reader, diag, "name defined twice");
+    return 0;
   }
+  return 1;
+}
+
+// The entry's key stays; only its text is replaced (a definition line read
+// in pieces, see note [Definition text] in reader/scan.cc).
+void redefine_name(SymbolTables& symbols, const char* name, const unsigned char* definition) {
+  auto* entry = const_cast<SymbolEntry*>(index_find(symbols.name_definitions, name));
+  if (entry == &empty_symbol_entry) return;
+  unsigned char* text = copy_unsigned_string(definition);
+  free(entry->text_value);
+  entry->text_value = text;
 }
 
 const unsigned char* lookup_name(const SymbolTables& symbols, const char* name) {

@@ -62,7 +62,7 @@ void trace_token(ReadContext& ctx, int t) {
     case TOK_INCLUSIVE_DECL: fputs("%s", out); return;
     case TOK_EXCLUSIVE_DECL: fputs("%x", out); return;
     case TOK_BLANKS: fputc(' ', out); return;
-    case TOK_NAME: fprintf(out, "'%s'", scanner.token_name_text); return;
+    case TOK_NAME: fprintf(out, "'%s'", scanner.token_name_text.c_str()); return;
     case TOK_CHAR: trace_char_value(out, token_value); return;
     case TOK_NUMBER: fprintf(out, "%d", token_value); return;
     case TOK_CACHED_CLASS: fprintf(out, "[%d]", token_value); return;

@@ -116,7 +116,7 @@ int scripted_token(ReadContext& ctx) {
 
   const ScriptToken& t = script.tokens[script.position++];
   scanner.token_value = t.value;
-  snprintf(scanner.token_name_text, sizeof scanner.token_name_text, "%s", t.name.c_str());
+  scanner.token_name_text = t.name;
   if (t.code == TOK_SECTION_END) {
     position.section_number = 2;
     script.line_end_pending = true;

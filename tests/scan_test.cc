@@ -36,7 +36,7 @@ std::string token_text(const SpecScanner& scanner, int token) {
     case TOK_INCLUSIVE_DECL: return "%s";
     case TOK_EXCLUSIVE_DECL: return "%x";
     case TOK_BLANKS: return "BLANKS";
-    case TOK_NAME: return "NAME(" + std::string(scanner.token_name_text) + ")";
+    case TOK_NAME: return "NAME(" + scanner.token_name_text + ")";
     case TOK_CACHED_CLASS: return "CLASS(" + std::to_string(token_value) + ")";
     case TOK_EOF_RULE: return "<<EOF>>";
     case TOK_POSIX_CLASS: return "POSIX(" + std::string(posix_class_name(token_value)) + ")";
@@ -378,31 +378,41 @@ TEST(ScanInput, FilesAreReadOneAfterAnother) {
   }
 }
 
-// Names and texts longer than the 5120-character buffers are refused; a
-// definition longer than the whole input buffer too.
-TEST(ScanInput, BufferLimits) {
+// Names, definitions and tokens of any length are kept whole. A definition
+// longer than the input buffer comes in pieces; with "x  " repeated, the
+// piece boundaries fall before an x and inside the blanks, and blanks at the
+// line end are still dropped. A 20000-character name is longer than the
+// buffer, which grows for it, and so does the push-back of a long expansion.
+TEST(ScanInput, LongTextsAreKeptWhole) {
   ScanRun run;
-  std::string long_name(6000, 'b');
-  std::string spec = "N" + std::string(6000, 'a') + " x\n" + "Dlong " + std::string(6000, 'a') +
-                     "\n" + "Dhuge " + std::string(20000, 'a') + "\n" + "%s " + long_name + "\n";
+  std::string long_name(6000, 'b'), huge_name(20000, 'c');
+  std::string spaced;
+  while (spaced.size() < 60000) spaced += "x  ";
+  spaced += "x";
+  std::string spec = "N" + std::string(6000, 'a') + " x\n" +      //
+                     "Dlong " + std::string(6000, 'a') + "\n" +   //
+                     "Dspaced   " + spaced + "  \t \n" +          //
+                     "Dlong " + std::string(40000, 'r') + "\n" +  //
+                     "Dbig " + std::string(40000, 'q') + "\n" +   //
+                     "%s " + long_name + " " + huge_name + "\n%%\n{Dbig}\n";
   std::string dump = run.scan(spec);
-  EXPECT_EQ(dump, "%s BLANKS NAME(" + long_name.substr(0, MESSAGE_BUFFER_SIZE - 1) + ") '\\n'");
-  EXPECT_EQ(run.messages(),
-            "\"spec.l\", line 1: name too long\n"
-            "\"spec.l\", line 2: name definition too long\n"
-            "\"spec.l\", line 3: name definition too long\n"
-            "\"spec.l\", line 4: name too long\n");
-  EXPECT_EQ(run.definition_of("Dlong"), "(none)");
-  EXPECT_EQ(run.definition_of("Dhuge"), "(none)");
+  std::string start =
+      "%s BLANKS NAME(" + long_name + ") BLANKS NAME(" + huge_name + ") '\\n' %% '(' q q";
+  EXPECT_EQ(dump.substr(0, start.size()), start);
+  size_t q_tokens = 0;
+  for (size_t at = 0; (at = dump.find(" q", at)) != std::string::npos; ++at) ++q_tokens;
+  EXPECT_EQ(q_tokens, 40000u);
+  EXPECT_EQ(run.messages(), "\"spec.l\", line 4: name defined twice\n");
+  EXPECT_EQ(run.definition_of(("N" + std::string(6000, 'a')).c_str()), "x");
+  EXPECT_EQ(run.definition_of("Dlong"), std::string(6000, 'a'));
+  EXPECT_EQ(run.definition_of("Dspaced"), spaced);
 }
 
-// The scanner's own failures end the run with their message alone.
-TEST(ScanFailure, TokenLongerThanTheBufferIsFatal) {
+// A NUL character in a later piece of a long definition is refused too.
+TEST(ScanInput, NulInALongDefinitionIsRefused) {
   ScanRun run;
-  run.open_inputs({"%s " + std::string(20000, 'c') + "\n"});
-  RunFailure failure = failure_of([&] { run.tokens(); });
-  EXPECT_EQ(failure.kind, RunFailure::SCANNER_FATAL);
-  EXPECT_EQ(failure.message, "fatal error - scanner input buffer overflow");
+  run.scan("Dnul " + std::string(30000, 'a') + std::string(1, '\0') + "b\n%%\n");
+  EXPECT_EQ(run.messages(), "\"spec.l\", line 1: NUL character in name definition\n");
 }
 
 TEST(ScanFailure, UnreadableInputIsFatal) {
