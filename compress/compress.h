@@ -30,6 +30,7 @@ struct TableStore {
   int symbol_count = 0;          // symbols of a row: the equivalence classes (1 .. symbol_count)
   int meta_classes = 0;          // templates are compressed by meta-equivalence classes
   int next_check_capacity = 0;   // slots of next_entries and check_entries
+  int next_check_room = 0;       // slots allocated, at least the capacity (note [Reserved room])
   int* next_entries = nullptr;   // target of each slot
   int* check_entries = nullptr;  // owner of each slot, 0 if free (see note [Packed table])
   int template_capacity = 0;     // entries of template_rows

@@ -13,7 +13,7 @@
 #include "machines/machines.h"
 
 TableStore::TableStore() {
-  next_check_capacity = INITIAL_NEXT_CHECK_CAPACITY;
+  next_check_capacity = next_check_room = INITIAL_NEXT_CHECK_CAPACITY;
   allocate_table(next_entries, next_check_capacity);
   allocate_table(check_entries, next_check_capacity);
   template_capacity = INITIAL_TEMPLATE_CAPACITY;
@@ -67,8 +67,8 @@ TableStore::~TableStore() { release_tables(next_entries, check_entries, template
 
 void grow_next_check(TableStore& tables) {
   int old_capacity = tables.next_check_capacity;
-  grow_table(tables.next_check_capacity, NEXT_CHECK_GROWTH, tables.growths, tables.next_entries,
-             tables.check_entries);
+  grow_table_room(tables.next_check_capacity, tables.next_check_room, NEXT_CHECK_GROWTH,
+                  tables.growths, tables.next_entries, tables.check_entries);
   memset(tables.check_entries + old_capacity, 0,
          static_cast<size_t>(tables.next_check_capacity - old_capacity) * sizeof(int));
 }
