@@ -19,7 +19,9 @@ constexpr int MAX_RULES = 8191;        // rule numbers must fit beside the trail
 constexpr int MAX_NFA_STATES = 1 << 29;
 constexpr int YY_TRAILING_MASK = 0x2000;       // accept-list flag: trailing part of a rule
 constexpr int YY_TRAILING_HEAD_MASK = 0x4000;  // accepting number of a variable-trail head
-constexpr int JAM_MARK = -32766;        // default link that stands for the jam state
+// Default link that stands for the jam state until the tables are finished;
+// a link to template t is -t, so the mark lies below every template number.
+constexpr int JAM_MARK = -(1 << 30);
 constexpr int SAME_AS_PROTOTYPE = -1;   // unchanged entry of a difference vector
 constexpr int NO_EC_LINK = -32767;      // ec_next of a slot when classes are off: no link
 constexpr int MESSAGE_BUFFER_SIZE = 5120;  // bound of every formatted diagnostic
