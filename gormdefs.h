@@ -13,12 +13,18 @@
 constexpr int CHAR_SET_MAX = 256;      // largest input character set; sizes fixed arrays
 constexpr int CHAR_SET_SIZE = CHAR_SET_MAX;  // the input character set (-8 names it again)
 constexpr int EPSILON_SYMBOL = 257;    // transition symbol of an epsilon NFA state
-constexpr int MAX_RULES = 8191;        // rule numbers must fit beside the trailing masks
+// Rule numbers, with the end-of-buffer action after the last, must leave room
+// in an int for the two trailing-context flags of the accepting lists, which
+// take the two bits above the largest accepting number (note [Trailing
+// masks] in writer/gen_tables.cc).
+constexpr int MAX_RULES = (1 << 29) - 2;
 // The most NFA states a run may make: each per-state array then still fits
 // one allocation of at most INT_MAX bytes.
 constexpr int MAX_NFA_STATES = 1 << 29;
-constexpr int YY_TRAILING_MASK = 0x2000;       // accept-list flag: trailing part of a rule
-constexpr int YY_TRAILING_HEAD_MASK = 0x4000;  // accepting number of a variable-trail head
+// Added to a rule's number where the NFA and the DFA keep the accepting number
+// of a variable-trail head: above every rule number, so heads sort after the
+// rules in an accepting list. The scanner gets the run's own head flag.
+constexpr int HEAD_ACCEPT_FLAG = 1 << 30;
 // Default link that stands for the jam state until the tables are finished;
 // a link to template t is -t, so the mark lies below every template number.
 constexpr int JAM_MARK = -(1 << 30);

@@ -547,7 +547,7 @@ void check_dangerous_trailing(const DfaInputs& in, const int* set, int n, const 
   }
   if (trail_rule == 0) return;
   for (int j = 1; j <= nacc; ++j) {
-    if (accepts[j] & YY_TRAILING_HEAD_MASK) {
+    if (accepts[j] & HEAD_ACCEPT_FLAG) {
       fprintf(in.diag.stream, "%s: Dangerous trailing context in rule at line %d\n",
               in.diag.program_name, in.rules.rule_line[trail_rule]);
       return;
@@ -850,7 +850,8 @@ void construct_dfa(DfaInputs& in, DfaStore& dfa, TableStore& tables, ArrayWriter
   if (in.switches.opt_trace) {
     const StartConditionTable& conditions = in.conditions;
     dump_nfa(in.diag.stream, in.nfa,
-             conditions.condition_count > 0 ? conditions.start_machine[1] : 0);
+             conditions.condition_count > 0 ? conditions.start_machine[1] : 0,
+             choose_trailing_masks(in.rules).head);
     fputs("\n\nDFA Dump:\n\n", in.diag.stream);
   }
   init_table_store(tables, in.ecs.ec_count, in.switches.opt_meta_equiv_classes != 0);

@@ -82,6 +82,7 @@ constexpr int RULE_VARIABLE_TRAILING = 1;  // rule_kind: head and trail both var
 struct RuleTable {
   int rule_count = 0;
   int rule_capacity = 0;
+  int rule_limit = MAX_RULES;  // most rules a run may have
   int* rule_kind = nullptr;  // kind of trailing context of each rule
   int* rule_line = nullptr;  // specification line of each rule
   int* rule_newline = nullptr;  // 1 when the rule's text can hold a newline
@@ -157,6 +158,8 @@ int start_new_rule(RuleTable& rules, int line);
 // `given_back`.
 bool can_take_newline(const NfaStore& nfa, const CharClassTable& classes, int first, int last,
                       bool trail_consumed, int given_back);
-void dump_nfa(FILE* out, const NfaStore& nfa, int start);
+// Lists every state; a head's accepting number is shown with `head_flag`, the
+// run's head flag, in place of HEAD_ACCEPT_FLAG.
+void dump_nfa(FILE* out, const NfaStore& nfa, int start, int head_flag);
 
 #endif  // GORM_MACHINES_MACHINES_H

@@ -325,7 +325,7 @@ int start_new_rule(RuleTable& rules, int line) {
   if (r >= rules.rule_capacity)
     grow_table(rules.rule_capacity, RULE_GROWTH, rules.growths, rules.rule_kind, rules.rule_line,
                rules.rule_newline);
-  if (r > MAX_RULES) report_error_int("too many rules (> %d)!", MAX_RULES);
+  if (r > rules.rule_limit) report_error_int("too many rules (> %d)!", rules.rule_limit);
   rules.rule_kind[r] = RULE_NORMAL;  // until the rule's completion says otherwise
   rules.rule_line[r] = line;
   rules.rule_newline[r] = 0;
@@ -333,12 +333,14 @@ int start_new_rule(RuleTable& rules, int line) {
 }
 
 // Lists every state of the store, whatever machine `start` heads.
-void dump_nfa(FILE* out, const NfaStore& nfa, int start) {
+void dump_nfa(FILE* out, const NfaStore& nfa, int start, int head_flag) {
   fprintf(out, "\n\n********** beginning dump of nfa with start state %d\n", start);
   for (int s = 1; s <= nfa.state_count; ++s) {
     fprintf(out, "state # %4d\t", s);
     fprintf(out, "%3d:  %4d, %4d", nfa.transition_symbol[s], nfa.out1[s], nfa.out2[s]);
-    if (nfa.accept_number[s] != 0) fprintf(out, "  [%d]", nfa.accept_number[s]);
+    int number = nfa.accept_number[s];
+    if ((number & HEAD_ACCEPT_FLAG) != 0) number = (number & ~HEAD_ACCEPT_FLAG) | head_flag;
+    if (number != 0) fprintf(out, "  [%d]", number);
     fprintf(out, "\n");
   }
   fprintf(out, "********** end of dump\n");

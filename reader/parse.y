@@ -65,7 +65,7 @@ void free_parser_stack(GrammarState& grammar, void* block) {
 // trailing part it becomes the trail length if the trail is fixed (or if the
 // head already is). A rule whose head and trail both vary is a variable
 // trailing-context rule: its head's final state accepts with
-// YY_TRAILING_HEAD_MASK added. A "$" is a trailing part of one character, the
+// HEAD_ACCEPT_FLAG added. A "$" is a trailing part of one character, the
 // newline. A rule sharing the action of the rule before it ("|") cannot give
 // back a fixed amount in that shared action, so its trailing context is
 // always made variable. complete_rule then writes the give-back code. The
@@ -336,7 +336,7 @@ void apply_bar_action(ReadContext& ctx) {
 }
 
 void mark_variable_head(ReadContext& ctx, int head) {
-  add_accepting_rule(ctx.machines.nfa, head, ctx.machines.rules.rule_count + YY_TRAILING_HEAD_MASK);
+  add_accepting_rule(ctx.machines.nfa, head, ctx.machines.rules.rule_count + HEAD_ACCEPT_FLAG);
   lengths_of(ctx).variable_trailing_rule = 1;
 }
 

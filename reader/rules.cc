@@ -15,7 +15,7 @@
 // at yy_bp + head_length; otherwise, when the trail s has a fixed length, it
 // backs up trail_length characters from the end. A fixed head wins when both
 // are fixed. When neither is fixed the rule is a variable trailing-context
-// rule: its head's final state already accepts with YY_TRAILING_HEAD_MASK
+// rule: its head's final state already accepts with HEAD_ACCEPT_FLAG
 // added, and the generated matcher finds the end of the head at run time, so
 // the action gets no give-back code.
 //

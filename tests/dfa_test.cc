@@ -337,11 +337,11 @@ TEST_F(DfaLookup, AcceptingDataWithAndWithoutReject) {
   EXPECT_EQ(nullptr, dfa().accept[state].list);
 
   options().uses_reject = 1;
-  int flagged[] = {0, 2 | YY_TRAILING_HEAD_MASK, 2, 1, 2};
+  int flagged[] = {0, 2 | HEAD_ACCEPT_FLAG, 2, 1, 2};
   set[1] = 2;
   snstods(dfa(), in(), set, 1, flagged, 4, 2, state);
   ASSERT_EQ(3, dfa().accept_count[state]);  // a number collected twice is kept once
-  EXPECT_EQ(std::vector<int>({1, 2, 2 | YY_TRAILING_HEAD_MASK}),
+  EXPECT_EQ(std::vector<int>({1, 2, 2 | HEAD_ACCEPT_FLAG}),
             std::vector<int>(dfa().accept[state].list + 1, dfa().accept[state].list + 4));
 
   set[1] = 3;
@@ -919,12 +919,12 @@ TEST_F(DfaReport, DangerousTrailingContextNamesTheTrailingRule) {
   };
   const Case cases[] = {
       {{head, trail},
-       {1 | YY_TRAILING_HEAD_MASK},
+       {1 | HEAD_ACCEPT_FLAG},
        "gorm: Dangerous trailing context in rule at line 22\n"},
       {{head, trail}, {1, 3}, ""},                             // no head accepts here
-      {{head, fixed_trail}, {1 | YY_TRAILING_HEAD_MASK}, ""},  // the trail is not variable
+      {{head, fixed_trail}, {1 | HEAD_ACCEPT_FLAG}, ""},  // the trail is not variable
       {{fixed_trail, trail, trail},
-       {3, 1 | YY_TRAILING_HEAD_MASK, 2 | YY_TRAILING_HEAD_MASK},
+       {3, 1 | HEAD_ACCEPT_FLAG, 2 | HEAD_ACCEPT_FLAG},
        "gorm: Dangerous trailing context in rule at line 22\n"},  // one warning per state
   };
   for (const Case& c : cases) {

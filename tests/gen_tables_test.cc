@@ -348,7 +348,7 @@ TEST_F(GenTablesTest, CompressedTablesWithoutReject) {
   set_compressed_fixture();
   finish_compressed_tables(tables, dfa);
   fold_classes();
-  emit_compressed_tables(source, arrays);
+  emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
   EXPECT_EQ(code.text(), std::string(COMPRESSED_ACCEPT) + THREE_CLASS_EC +
                              "static const YY_CHAR yy_meta[4] =\n    {   0,\n"
                              "        1,    1,    2\n"
@@ -364,7 +364,7 @@ TEST_F(GenTablesTest, FinishedStoresHoldWhatTheScannerReads) {
   set_compressed_fixture();
   finish_compressed_tables(tables, dfa);
   fold_classes();
-  emit_compressed_tables(source, arrays);
+  emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
   std::vector<int> bases, defaults, nexts;
   for (int s = 1; s <= 7; ++s) {
     bases.push_back(dfa.row_base[s]);
@@ -384,7 +384,7 @@ TEST_F(GenTablesTest, CompressedTablesLeaveOutDisabledClassTables) {
   switches.opt_equiv_classes = 0;
   switches.opt_meta_equiv_classes = 0;
   finish_compressed_tables(tables, dfa);
-  emit_compressed_tables(source, arrays);
+  emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
   EXPECT_EQ(code.text(), std::string(COMPRESSED_ACCEPT) + COMPRESSED_ROWS);
   EXPECT_EQ(ecs.ec_prev[2], -1);
 }
@@ -405,7 +405,7 @@ TEST_F(GenTablesTest, MetaTableOfShortsOnlyForMetaClass256) {
     tables.meta_prev[CHAR_SET_SIZE] = c.last_meta;
     finish_compressed_tables(tables, dfa);
     size_t start = code.text().size();
-    emit_compressed_tables(source, arrays);
+    emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
     std::string text = code.text().substr(start);
     EXPECT_EQ(header_of(text, "yy_meta"), c.header) << c.last_meta;
     std::vector<int> meta = elements_of(text, "yy_meta");
@@ -425,7 +425,7 @@ void GenTablesTest::set_reject_fixture() {
   rules.rule_kind[1] = RULE_NORMAL;
   rules.rule_kind[2] = RULE_VARIABLE_TRAILING;
   rules.rule_kind[3] = RULE_NORMAL;
-  lists = {{0, 4}, {0, 1, 2}, {0, 2 | YY_TRAILING_HEAD_MASK, 3}};
+  lists = {{0, 4}, {0, 1, 2}, {0, 2 | HEAD_ACCEPT_FLAG, 3}};
   for (int s = 3; s <= 5; ++s) {
     dfa.accept[s].number = 0;
     dfa.accept[s].list = lists[s - 3].data();
@@ -452,7 +452,7 @@ TEST_F(GenTablesTest, CompressedTablesWithReject) {
     switches.opt_equiv_classes = 0;
     switches.opt_meta_equiv_classes = 0;
     finish_compressed_tables(tables, dfa);
-    emit_compressed_tables(source, arrays);
+    emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
     EXPECT_EQ(out.text(), std::string("static const short int yy_acclist[6] =\n    {   0,\n") +
                               c.acclist_line +
                               "    } ;\n\n"
@@ -463,6 +463,70 @@ TEST_F(GenTablesTest, CompressedTablesWithReject) {
         << c.variable_trailing;
     EXPECT_EQ(dfa.accept_count[3], 1);
     EXPECT_EQ(dfa.accept[3].list[1], 4);
+  }
+}
+
+// The trailing masks stay 0x2000 and 0x4000 while every accepting number (up
+// to the end-of-buffer action) lies below 0x2000, then take the two bits
+// above the largest; the largest rule count still leaves a rule number with
+// the head flag inside an int.
+TEST_F(GenTablesTest, TrailingMasksClearTheLargestAcceptingNumber) {
+  struct Case {
+    int largest;
+    int trailing, head;
+  } cases[] = {
+      {1, 0x2000, 0x4000},          {8191, 0x2000, 0x4000},         {8192, 0x4000, 0x8000},
+      {16383, 0x4000, 0x8000},      {16384, 0x8000, 0x10000},       {100001, 0x20000, 0x40000},
+      {MAX_RULES + 1, 1 << 29, 1 << 30},
+  };
+  for (const Case& c : cases) {
+    TrailingMasks masks = choose_trailing_masks(c.largest);
+    EXPECT_EQ(masks.trailing, c.trailing) << c.largest;
+    EXPECT_EQ(masks.head, c.head) << c.largest;
+  }
+  TrailingMasks widest = choose_trailing_masks(MAX_RULES + 1);
+  EXPECT_GT(MAX_RULES | widest.head, 0);
+  EXPECT_EQ(scanner_accepting_number(widest, 7 | HEAD_ACCEPT_FLAG), 7 | (1 << 30));
+  EXPECT_EQ(scanner_accepting_number(widest, 7), 7);
+}
+
+// At 8190 rules the end-of-buffer action is 8191 and the list keeps today's
+// flags and short elements; one rule more makes it 8192, which the trailing
+// flag 0x2000 would turn into a trailing entry of rule 0 (the walk would then
+// hunt for a head that no state has): the flags move up and the elements
+// widen to hold the head flag. The trace shows heads with the run's flag.
+TEST_F(GenTablesTest, AcceptListFlagsMoveWhenTheEndOfBufferActionReachesThem) {
+  struct Case {
+    int rule_count;
+    const char* acclist;
+    const char* trace_of_state_5;
+  } cases[] = {
+      {8190,
+       "static const short int yy_acclist[6] =\n    {   0,\n"
+       "     8191,    1, 8194,16386,    3\n",
+       "state # 5 accepts: [16386], [3]\n"},
+      {8191,
+       "static const int yy_acclist[6] =\n    {   0,\n"
+       "     8192,    1,16386,32770,    3\n",
+       "state # 5 accepts: [32770], [3]\n"},
+  };
+  for (const Case& c : cases) {
+    Capture out;
+    arrays.out = out.stream;
+    size_t trace_start = errors.text().size();
+    set_reject_fixture();
+    rules.rule_count = c.rule_count;
+    std::vector<int> end_of_buffer = {0, c.rule_count + 1};
+    dfa.accept[3].list = end_of_buffer.data();
+    switches.opt_trace = 1;
+    switches.has_variable_trailing_context = 1;
+    switches.opt_equiv_classes = 0;
+    switches.opt_meta_equiv_classes = 0;
+    finish_compressed_tables(tables, dfa);
+    emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
+    EXPECT_EQ(out.text().substr(0, strlen(c.acclist)), c.acclist) << c.rule_count;
+    std::string trace = errors.text().substr(trace_start);
+    EXPECT_NE(trace.find(c.trace_of_state_5), std::string::npos) << c.rule_count << trace;
   }
 }
 
@@ -487,7 +551,7 @@ TEST_F(GenTablesTest, AcceptIndexesPastTheUnsignedShortLimitAreInts) {
     switches.opt_equiv_classes = 0;
     switches.opt_meta_equiv_classes = 0;
     finish_compressed_tables(tables, dfa);
-    emit_compressed_tables(source, arrays);
+    emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
     std::string text = out.text();
     EXPECT_EQ(header_of(text, "yy_accept"), c.header) << c.list_size;
     EXPECT_EQ(elements_of(text, "yy_accept"),
@@ -508,7 +572,7 @@ TEST_F(GenTablesTest, AcceptListOfAScannerWithNoAcceptingNumbers) {
   switches.opt_equiv_classes = 0;
   switches.opt_meta_equiv_classes = 0;
   finish_compressed_tables(tables, dfa);
-  emit_compressed_tables(source, arrays);
+  emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
   EXPECT_EQ(code.text(), std::string("static const short int yy_acclist[2] =\n    {   0,\n"
                                      "        3\n"
                                      "    } ;\n\n"
@@ -523,7 +587,7 @@ TEST_F(GenTablesTest, CompressedTraceDumps) {
   switches.opt_trace = 1;
   finish_compressed_tables(tables, dfa);
   fold_classes();
-  emit_compressed_tables(source, arrays);
+  emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
   EXPECT_EQ(
       errors.text(),
       std::string("state # 3 accepts: [3]\nstate # 4 accepts: [1]\nstate # 5 accepts: [2]\n") +
@@ -537,7 +601,7 @@ TEST_F(GenTablesTest, RejectTraceShowsTheNumbersAsStored) {
   switches.opt_equiv_classes = 0;
   switches.opt_meta_equiv_classes = 0;
   finish_compressed_tables(tables, dfa);
-  emit_compressed_tables(source, arrays);
+  emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
   EXPECT_EQ(errors.text(),
             "state # 3 accepts: [4]\n"
             "state # 4 accepts: [1], [2]\n"
@@ -584,7 +648,7 @@ TEST_F(GenTablesTest, StateArraysTakeIntsOnlyPastTheUnsignedShortLimit) {
     arrays.out = out.stream;
     set_jamming_dfa(c.states, c.end);
     finish_compressed_tables(tables, dfa);
-    emit_compressed_tables(source, arrays);
+    emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
     std::string text = out.text();
     std::string where = std::to_string(c.states) + " states, end " + std::to_string(c.end);
     const std::pair<const char*, const char*> expected[] = {{"yy_accept", small},
@@ -626,7 +690,7 @@ TEST_F(GenTablesTest, OneValueWidensItsOwnArrayOnly) {
                                 {"yy_nxt", &tables.next_entries[3], 3},
                                 {"yy_chk", &tables.check_entries[7], 7}};
       *targets[t].element = w.value;
-      emit_compressed_tables(source, arrays);
+      emit_compressed_tables(source, choose_trailing_masks(rules), arrays);
       std::string text = out.text();
       for (const Target& other : targets) {
         std::string type = &other == &targets[t] ? w.type : "unsigned short int";

@@ -356,7 +356,7 @@ TEST_F(NfaTest, DumpListsEveryStateOfTheStore) {
   int m = a_or_b(nfa);
   add_accepting_rule(nfa, m, 0x4001);
   EXPECT_NE(other, m);
-  dump_nfa(errors.stream, nfa, m);
+  dump_nfa(errors.stream, nfa, m, 0x4000);
   EXPECT_EQ(errors.text(),
             "\n\n********** beginning dump of nfa with start state 4\n"
             "state #    1\t -3:     0,    0\n"
@@ -430,9 +430,14 @@ TEST_F(NfaTest, StoreGrowsFarPastThirtyTwoThousandStates) {
 }
 
 TEST_F(NfaFailureTest, RuleLimitEndsTheRun) {
-  for (int r = 1; r <= MAX_RULES; ++r) start_new_rule(rules, 1);
-  EXPECT_EQ(rules.rule_count, 8191);
-  EXPECT_EQ(reported([&] { start_new_rule(rules, 1); }), "gorm: too many rules (> 8191)!\n");
+  // Far past the old limit of 8191; the real limit leaves the trailing masks
+  // room in an int, and a smaller one stands in for it here.
+  EXPECT_GE(MAX_RULES, 1 << 24);
+  rules.rule_limit = 20000;
+  for (int r = 1; r <= 20000; ++r) start_new_rule(rules, r);
+  EXPECT_EQ(rules.rule_count, 20000);
+  EXPECT_EQ(rules.rule_line[20000], 20000);
+  EXPECT_EQ(reported([&] { start_new_rule(rules, 1); }), "gorm: too many rules (> 20000)!\n");
 }
 
 TEST_F(NfaFailureTest, InternalChecksStopTheRun) {

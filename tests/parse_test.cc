@@ -239,8 +239,8 @@ std::string accepts_after(const Machines& machines, int start, const std::string
     if (nfa.accept_number[s] != 0) accepts.insert(nfa.accept_number[s]);
   std::string text;
   for (int a : accepts)
-    text += (text.empty() ? "" : ",") + (a & YY_TRAILING_HEAD_MASK
-                                             ? "h" + std::to_string(a - YY_TRAILING_HEAD_MASK)
+    text += (text.empty() ? "" : ",") + (a & HEAD_ACCEPT_FLAG
+                                             ? "h" + std::to_string(a - HEAD_ACCEPT_FLAG)
                                              : std::to_string(a));
   return text.empty() ? "-" : text;
 }

@@ -5,6 +5,8 @@
 // emit_backtrack_check .. emit_initial_state.
 #include "writer/writer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SHORT_OFFSET_LIMIT = 32766;  // largest offset a short fast-table member holds
@@ -434,8 +436,10 @@ void emit_state_type(const ScannerSource& source, CodeWriter& code) {
     indent_line(code, "typedef int yy_state_type;");
     return;
   }
-  // The fast table's offsets span the whole transition table.
-  bool long_offsets = source.tables.table_end + source.ecs.ec_count + 1 > SHORT_OFFSET_LIMIT;
+  // yy_nxt holds offsets, which span the whole transition table, and the
+  // action numbers up to the end-of-buffer action.
+  bool long_offsets = source.tables.table_end + source.ecs.ec_count + 1 > SHORT_OFFSET_LIMIT ||
+                      source.rules.rule_count + 1 > SHORT_OFFSET_LIMIT;
   indent_line(code, "struct yy_trans_info");
   code.code_indent = 1;
   indent_line(code, "{");
@@ -446,13 +450,13 @@ void emit_state_type(const ScannerSource& source, CodeWriter& code) {
   indent_line(code, "typedef const struct yy_trans_info *yy_state_type;");
 }
 
-void emit_tables(const ScannerSource& source, ArrayWriter& arrays) {
+void emit_tables(const ScannerSource& source, const TrailingMasks& masks, ArrayWriter& arrays) {
   if (fast_table(source.switches))
     emit_fast_tables(source, arrays);
   else if (full_table(source.switches))
     emit_full_accept_table(source, arrays);
   else
-    emit_compressed_tables(source, arrays);
+    emit_compressed_tables(source, masks, arrays);
 }
 
 void emit_nul_table(const DfaStore& dfa, ArrayWriter& arrays) {
@@ -466,7 +470,10 @@ void emit_nul_table(const DfaStore& dfa, ArrayWriter& arrays) {
 // default rule, added last, has none.
 void emit_rule_line_table(const RuleTable& rules, const char* scanner_name, ArrayWriter& arrays) {
   fprintf(arrays.out, "#if YY_%s_DEBUG != 0\n", scanner_name);
-  fprintf(arrays.out, SHORT_ARRAY_HEADER, "yy_rule_linenum", rules.rule_count);
+  int last_line = 0;
+  for (int r = 1; r < rules.rule_count; ++r) last_line = std::max(last_line, rules.rule_line[r]);
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, short_element_type(last_line), "yy_rule_linenum",
+          rules.rule_count);
   for (int r = 1; r < rules.rule_count; ++r) emit_entry(arrays, rules.rule_line[r]);
   end_table(arrays);
   put_line(arrays.out, "#endif");
@@ -484,7 +491,7 @@ void emit_rule_newline_table(const RuleTable& rules, ArrayWriter& arrays) {
 }
 
 // The REJECT machinery; its variables are the object's when it has them.
-void emit_reject_definitions(const ScannerSource& source, FILE* out) {
+void emit_reject_definitions(const ScannerSource& source, const TrailingMasks& masks, FILE* out) {
   const Switches& switches = source.switches;
   if (!switches.uses_reject) {
     put_line(out, "/* the intent behind this definition is that it'll catch");
@@ -506,8 +513,8 @@ void emit_reject_definitions(const ScannerSource& source, FILE* out) {
       put_line(out, "static int yy_full_lp;");
       put_line(out, "static int *yy_full_state;");
     }
-    fprintf(out, "#define YY_TRAILING_MASK 0x%x\n", YY_TRAILING_MASK);
-    fprintf(out, "#define YY_TRAILING_HEAD_MASK 0x%x\n", YY_TRAILING_HEAD_MASK);
+    fprintf(out, "#define YY_TRAILING_MASK 0x%x\n", static_cast<unsigned>(masks.trailing));
+    fprintf(out, "#define YY_TRAILING_HEAD_MASK 0x%x\n", static_cast<unsigned>(masks.head));
   }
   put_line(out, "#define REJECT \\");
   put_line(out, "{ \\");
@@ -543,9 +550,10 @@ void emit_yymore_definitions(const ScannerSource& source, CodeWriter& code) {
 // and tables the scanner routine uses.
 void emit_definitions(const ScannerSource& source, Writer& writer) {
   CodeWriter& code = writer.code;
+  TrailingMasks masks = choose_trailing_masks(source.rules);
   fprintf(code.out, "#define YY_END_OF_BUFFER %d\n", source.rules.rule_count + 1);
   emit_state_type(source, code);
-  emit_tables(source, writer.arrays);
+  emit_tables(source, masks, writer.arrays);
   if (source.dfa.backtrack_state_count > 0 && !state_in_object(source)) {
     code.code_indent = 0;
     indent_line(code, "static yy_state_type yy_last_accepting_state;");
@@ -554,7 +562,7 @@ void emit_definitions(const ScannerSource& source, Writer& writer) {
   emit_nul_table(source.dfa, writer.arrays);
   emit_rule_line_table(source.rules, writer.skeleton.scanner_name, writer.arrays);
   if (source.switches.opt_yylineno) emit_rule_newline_table(source.rules, writer.arrays);
-  emit_reject_definitions(source, code.out);
+  emit_reject_definitions(source, masks, code.out);
   emit_yymore_definitions(source, code);
 }
 

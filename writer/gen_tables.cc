@@ -69,35 +69,48 @@ void dump_equivalence_classes(FILE* stream, const EquivalenceClasses& ecs) {
 
 // The yy_acclist value of accepting number e: the trailing bit is added to
 // every number of a rule with variable trailing context except its heads.
-int acclist_value(const Switches& switches, const RuleTable& rules, int e) {
-  if (!switches.has_variable_trailing_context) return e;
-  if ((e & YY_TRAILING_HEAD_MASK) != 0 || e < 1 || e > rules.rule_count) return e;
-  return rules.rule_kind[e] == RULE_VARIABLE_TRAILING ? e | YY_TRAILING_MASK : e;
+int acclist_value(const Switches& switches, const RuleTable& rules, const TrailingMasks& masks,
+                  int e) {
+  if ((e & HEAD_ACCEPT_FLAG) != 0) return scanner_accepting_number(masks, e);
+  if (!switches.has_variable_trailing_context || e < 1 || e > rules.rule_count) return e;
+  return rules.rule_kind[e] == RULE_VARIABLE_TRAILING ? e | masks.trailing : e;
 }
 
-void trace_accept_list(FILE* stream, const DfaStore& dfa, int s, int i) {
+void trace_accept_list(FILE* stream, const DfaStore& dfa, const TrailingMasks& masks, int s,
+                       int i) {
   if (i == 1) fprintf(stream, "state # %d accepts: ", s);
-  fprintf(stream, "[%d]", dfa.accept[s].list[i]);
+  fprintf(stream, "[%d]", scanner_accepting_number(masks, dfa.accept[s].list[i]));
   fputs(i < dfa.accept_count[s] ? ", " : "\n", stream);
 }
 
 // Writes yy_acclist, every state's accepting list back to back, and leaves
 // in first_entry[s] the index of state s's first element; first_entry[N + 1]
 // is the end of the last list.
-void emit_accept_lists(const ScannerSource& source, ArrayWriter& arrays,
-                       std::vector<int>& first_entry) {
+void emit_accept_lists(const ScannerSource& source, const TrailingMasks& masks,
+                       ArrayWriter& arrays, std::vector<int>& first_entry) {
   const DfaStore& dfa = source.dfa;
   int list_entries = dfa.accept_entries > 1 ? dfa.accept_entries : 1;
-  fprintf(arrays.out, SHORT_ARRAY_HEADER, "yy_acclist", list_entries + 1);
+  std::vector<int> values;
+  values.reserve(static_cast<size_t>(list_entries));
+  int largest = 0;
   int k = 1;
   for (int s = 1; s <= dfa.dfa_count; ++s) {
     first_entry[s] = k;
     for (int i = 1; i <= dfa.accept_count[s]; ++i, ++k) {
-      emit_entry(arrays, acclist_value(source.switches, source.rules, dfa.accept[s].list[i]));
-      if (source.switches.opt_trace) trace_accept_list(source.diag.stream, dfa, s, i);
+      values.push_back(acclist_value(source.switches, source.rules, masks, dfa.accept[s].list[i]));
+      largest = std::max(largest, values.back());
     }
   }
   first_entry[dfa.dfa_count + 1] = k;
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, short_element_type(largest), "yy_acclist",
+          list_entries + 1);
+  size_t next = 0;
+  for (int s = 1; s <= dfa.dfa_count; ++s) {
+    for (int i = 1; i <= dfa.accept_count[s]; ++i) {
+      emit_entry(arrays, values[next++]);
+      if (source.switches.opt_trace) trace_accept_list(source.diag.stream, dfa, masks, s, i);
+    }
+  }
   end_table(arrays);
 }
 
@@ -204,6 +217,40 @@ void emit_start_state_list(const DfaStore& dfa, const StartConditionTable& condi
 
 // -------------------------------------------------------------- interface
 
+// yy_acclist, the full table's yy_accept and yy_rule_linenum hold numbers of
+// zero and up (rule numbers, flagged ones, line numbers); they are short ints
+// while every value fits one, as they always were, and ints past that.
+const char* short_element_type(int largest_value) {
+  return largest_value <= SHRT_MAX ? "short int" : "int";
+}
+
+// note [Trailing masks]
+// With variable trailing context the accepting lists carry two flags beside
+// the accepting numbers: one on the entries of a variable trailing-context
+// rule, one on the entry of such a rule's head. The numbers run up to the
+// end-of-buffer action, rule_count + 1. While that stays below 0x2000 the
+// flags are 0x2000 and 0x4000, as scanners have always had them; past that
+// they take the lowest power of two above the largest accepting number and
+// the next one, so a flagged entry never looks like a number, nor a number
+// like a flag. The scanner reads both from its YY_TRAILING_MASK and
+// YY_TRAILING_HEAD_MASK definitions. MAX_RULES keeps the head flag and a rule
+// number within an int.
+TrailingMasks choose_trailing_masks(int largest_accepting_number) {
+  TrailingMasks masks;
+  masks.trailing = 0x2000;
+  while (masks.trailing <= largest_accepting_number) masks.trailing <<= 1;
+  masks.head = masks.trailing << 1;
+  return masks;
+}
+
+TrailingMasks choose_trailing_masks(const RuleTable& rules) {
+  return choose_trailing_masks(rules.rule_count + 1);
+}
+
+int scanner_accepting_number(const TrailingMasks& masks, int e) {
+  return (e & HEAD_ACCEPT_FLAG) != 0 ? (e & ~HEAD_ACCEPT_FLAG) | masks.head : e;
+}
+
 // Writes yy_ec, the class of every character code; NUL's class is not in it.
 // The classes are stored as the table lists them (fold_equivalence_classes).
 void emit_equivalence_table(const ScannerSource& source, ArrayWriter& arrays) {
@@ -218,7 +265,10 @@ void emit_equivalence_table(const ScannerSource& source, ArrayWriter& arrays) {
 // The end-of-buffer state accepts the end-of-buffer action (build_dfa).
 void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays) {
   const DfaStore& dfa = source.dfa;
-  fprintf(arrays.out, SHORT_ARRAY_HEADER, "yy_accept", dfa.dfa_count + 1);
+  int largest = 0;
+  for (int s = 1; s <= dfa.dfa_count; ++s) largest = std::max(largest, dfa.accept[s].number);
+  fprintf(arrays.out, TYPED_ARRAY_HEADER, short_element_type(largest), "yy_accept",
+          dfa.dfa_count + 1);
   for (int s = 1; s <= dfa.dfa_count; ++s) {
     int rule = dfa.accept[s].number;
     emit_entry(arrays, rule);
@@ -232,13 +282,14 @@ void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays) {
 // Writes, in this order, yy_acclist (REJECT only), yy_accept, yy_ec, yy_meta,
 // yy_base, yy_def, yy_nxt and yy_chk. The jam state is dfa_count + 1 and the
 // templates follow it.
-void emit_compressed_tables(const ScannerSource& source, ArrayWriter& arrays) {
+void emit_compressed_tables(const ScannerSource& source, const TrailingMasks& masks,
+                            ArrayWriter& arrays) {
   const DfaStore& dfa = source.dfa;
   int n = dfa.dfa_count;
   // yy_accept's value of every state and of the jam state, entries 1 .. n + 1.
   std::vector<int> accept_values(static_cast<size_t>(n) + 2, 0);
   if (source.switches.uses_reject) {
-    emit_accept_lists(source, arrays, accept_values);
+    emit_accept_lists(source, masks, arrays, accept_values);
   } else {
     for (int s = 1; s <= n; ++s) accept_values[s] = dfa.accept[s].number;
     accept_values[n + 1] = 0;

@@ -71,6 +71,15 @@ struct Writer {
   CodeWriter code;
 };
 
+// The two flags of the accepting lists of a scanner with variable trailing
+// context, chosen for the run from its rule count (see note [Trailing masks]
+// in writer/gen_tables.cc): `trailing` marks an entry of a variable
+// trailing-context rule, `head` the entry of such a rule's head.
+struct TrailingMasks {
+  int trailing = 0;
+  int head = 0;
+};
+
 // What writing the scanner reads: every finished store of the run.
 struct ScannerSource {
   const Switches& switches;
@@ -151,7 +160,18 @@ void emit_full_table_row(ArrayWriter& arrays, const int* vector, int s, int widt
 // yy_start_state_list and yy_ec.
 void emit_equivalence_table(const ScannerSource& source, ArrayWriter& arrays);
 void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays);
-void emit_compressed_tables(const ScannerSource& source, ArrayWriter& arrays);
+// The element type of an array of values 0 .. largest_value that was always
+// "short int": that while the values fit, "int" past.
+const char* short_element_type(int largest_value);
+void emit_compressed_tables(const ScannerSource& source, const TrailingMasks& masks,
+                            ArrayWriter& arrays);
+// The masks of a scanner whose largest accepting number (the end-of-buffer
+// action) is `largest_accepting_number`.
+TrailingMasks choose_trailing_masks(int largest_accepting_number);
+TrailingMasks choose_trailing_masks(const RuleTable& rules);
+// Accepting number `e` of the DFA as the scanner writes it: a head carries
+// the run's head flag in place of HEAD_ACCEPT_FLAG.
+int scanner_accepting_number(const TrailingMasks& masks, int e);
 void emit_fast_tables(const ScannerSource& source, ArrayWriter& arrays);
 
 // ------------------------------------------------------------ writer/gen.cc
