@@ -69,7 +69,7 @@ struct TableStore {
   int template_difference[CHAR_SET_MAX + 1] = {};
   int meta_vector[CHAR_SET_MAX + 1] = {};
   unsigned char template_symbols[CHAR_SET_MAX] = {};
-  std::vector<int> significant_offsets;  // place_entry: offsets of a sparse row's entries
+  std::vector<int> significant_offsets;  // a sparse row's offsets (place_entry), a fast row's moves
   int growths = 0;                       // enlargements of next/check and the template rows
   // Free-slot bitmap of the sparse-row search (see note [First-fit search]):
   // bit i % 64 of open_slots[i / 64] is clear once slot i is known taken, set

@@ -294,6 +294,11 @@ namespace {
 
 int find_space_for_row(TableStore& tables, const int* vector, int n) {
   int symbols = tables.symbol_count;
+  // The symbols the row moves on: a candidate base is tested on these alone.
+  std::vector<int>& moves = tables.significant_offsets;
+  moves.clear();
+  for (int i = 1; i <= symbols; ++i)
+    if (vector[i] != 0) moves.push_back(i);
   int t;
   if (n > 4) {
     if (tables.table_end < 2) return 1;
@@ -314,9 +319,9 @@ int find_space_for_row(TableStore& tables, const int* vector, int n) {
       continue;
     }
     if (n <= 4) tables.first_free = t + 1;
-    int i = 1;
-    while (i <= symbols && (vector[i] == 0 || check[t + i] == 0)) ++i;
-    if (i > symbols) return t;
+    size_t k = 0;
+    while (k < moves.size() && check[t + moves[k]] == 0) ++k;
+    if (k == moves.size()) return t;
     t += 1;
   }
 }
