@@ -592,6 +592,7 @@ TableKind table_kind_of(const Switches& switches) {
 // temporary file can be made, the rows go straight to the code file under a
 // short header, and a table of more states than a short holds ends the run.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
+constexpr size_t HELD_ROWS_BUFFER = 1 << 20;  // the temporary file's stream buffer
 
 // Appends the whole of `from` to `to`. The rows are part of the code file,
 // so a held file that could not be written whole fails like the code file.
@@ -813,6 +814,7 @@ void Construction::begin_tables() {
   } else if (table_kind == FULL_TABLE) {
     full_table_width = dfa.nul_target != nullptr ? symbols : symbols + 1;
     held_rows = tmpfile();
+    if (held_rows != nullptr) setvbuf(held_rows, nullptr, _IOFBF, HELD_ROWS_BUFFER);
     if (held_rows == nullptr) {
       begin_full_table(arrays, full_table_width);
       return;
