@@ -4,6 +4,7 @@
 #ifndef GORM_GORMDEFS_H
 #define GORM_GORMDEFS_H
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,7 +25,9 @@ constexpr int MAX_NFA_STATES = 1 << 29;
 // of a variable-trail head: above every rule number, so heads sort after the
 // rules in an accepting list. The scanner gets the run's own head flag.
 constexpr int HEAD_ACCEPT_FLAG = 1 << 30;
-constexpr int JAM_MARK = -32766;        // default link that stands for the jam state
+// Default link that stands for the jam state until the tables are finished;
+// a link to template t is -t, so the mark lies below every template number.
+constexpr int JAM_MARK = -(1 << 30);
 constexpr int SAME_AS_PROTOTYPE = -1;   // unchanged entry of a difference vector
 constexpr int NO_EC_LINK = -32767;      // ec_next of a slot when classes are off: no link
 constexpr int MESSAGE_BUFFER_SIZE = 5120;  // bound of every formatted diagnostic
@@ -63,6 +66,27 @@ void grow_table(int& capacity, int increment, int& growths, T*&... arrays) {
   ++growths;
   ((arrays = static_cast<T*>(grow_array(arrays, capacity, static_cast<int>(sizeof(T))))),
    ...);
+}
+
+// note [Reserved room]
+//
+// A store whose capacity grows by a fixed step (the -v report shows the
+// capacities and counts the growths) keeps its blocks larger than that:
+// grow_table_room adds the step to the capacity and counts the growth as
+// grow_table does, but enlarges the blocks only when the capacity passes
+// their room, and then by half the room at least, so that a store of
+// millions of entries is not copied thousands of times over.
+inline int room_for(int room, int capacity) {
+  int wider = room <= INT_MAX / 8 * 2 ? room + room / 2 : INT_MAX / 4;  // keeps room * 4 an int
+  return capacity > wider ? capacity : wider;
+}
+template <typename... T>
+void grow_table_room(int& capacity, int& room, int increment, int& growths, T*&... arrays) {
+  capacity += increment;
+  ++growths;
+  if (capacity <= room) return;
+  room = room_for(room, capacity);
+  ((arrays = static_cast<T*>(grow_array(arrays, room, static_cast<int>(sizeof(T))))), ...);
 }
 
 // Frees the arrays of a store and leaves the pointers empty.

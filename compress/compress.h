@@ -30,6 +30,7 @@ struct TableStore {
   int symbol_count = 0;          // symbols of a row: the equivalence classes (1 .. symbol_count)
   int meta_classes = 0;          // templates are compressed by meta-equivalence classes
   int next_check_capacity = 0;   // slots of next_entries and check_entries
+  int next_check_room = 0;       // slots allocated, at least the capacity (note [Reserved room])
   int* next_entries = nullptr;   // target of each slot
   int* check_entries = nullptr;  // owner of each slot, 0 if free (see note [Packed table])
   int template_capacity = 0;     // entries of template_rows
@@ -68,7 +69,7 @@ struct TableStore {
   int template_difference[CHAR_SET_MAX + 1] = {};
   int meta_vector[CHAR_SET_MAX + 1] = {};
   unsigned char template_symbols[CHAR_SET_MAX] = {};
-  std::vector<int> significant_offsets;  // place_entry: offsets of a sparse row's entries
+  std::vector<int> significant_offsets;  // a sparse row's offsets (place_entry), a fast row's moves
   int growths = 0;                       // enlargements of next/check and the template rows
   // Free-slot bitmap of the sparse-row search (see note [First-fit search]):
   // bit i % 64 of open_slots[i / 64] is clear once slot i is known taken, set

@@ -13,7 +13,7 @@
 #include "machines/machines.h"
 
 TableStore::TableStore() {
-  next_check_capacity = INITIAL_NEXT_CHECK_CAPACITY;
+  next_check_capacity = next_check_room = INITIAL_NEXT_CHECK_CAPACITY;
   allocate_table(next_entries, next_check_capacity);
   allocate_table(check_entries, next_check_capacity);
   template_capacity = INITIAL_TEMPLATE_CAPACITY;
@@ -67,8 +67,8 @@ TableStore::~TableStore() { release_tables(next_entries, check_entries, template
 
 void grow_next_check(TableStore& tables) {
   int old_capacity = tables.next_check_capacity;
-  grow_table(tables.next_check_capacity, NEXT_CHECK_GROWTH, tables.growths, tables.next_entries,
-             tables.check_entries);
+  grow_table_room(tables.next_check_capacity, tables.next_check_room, NEXT_CHECK_GROWTH,
+                  tables.growths, tables.next_entries, tables.check_entries);
   memset(tables.check_entries + old_capacity, 0,
          static_cast<size_t>(tables.next_check_capacity - old_capacity) * sizeof(int));
 }
@@ -294,6 +294,11 @@ namespace {
 
 int find_space_for_row(TableStore& tables, const int* vector, int n) {
   int symbols = tables.symbol_count;
+  // The symbols the row moves on: a candidate base is tested on these alone.
+  std::vector<int>& moves = tables.significant_offsets;
+  moves.clear();
+  for (int i = 1; i <= symbols; ++i)
+    if (vector[i] != 0) moves.push_back(i);
   int t;
   if (n > 4) {
     if (tables.table_end < 2) return 1;
@@ -314,9 +319,9 @@ int find_space_for_row(TableStore& tables, const int* vector, int n) {
       continue;
     }
     if (n <= 4) tables.first_free = t + 1;
-    int i = 1;
-    while (i <= symbols && (vector[i] == 0 || check[t + i] == 0)) ++i;
-    if (i > symbols) return t;
+    size_t k = 0;
+    while (k < moves.size() && check[t + moves[k]] == 0) ++k;
+    if (k == moves.size()) return t;
     t += 1;
   }
 }

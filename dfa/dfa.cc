@@ -18,7 +18,7 @@
 // ------------------------------------------------------------ the state store
 
 DfaStore::DfaStore() {
-  dfa_capacity = INITIAL_DFA_CAPACITY;
+  dfa_capacity = dfa_room = INITIAL_DFA_CAPACITY;
   allocate_table(row_base, dfa_capacity);
   allocate_table(row_default, dfa_capacity);
   allocate_table(set_size, dfa_capacity);
@@ -42,10 +42,12 @@ DfaStore::~DfaStore() {
 // The jam state and the templates are numbered after the last DFA state, so
 // the compressor grows the store too; nul_target, when it exists, keeps pace.
 void grow_dfa_store(DfaStore& dfa) {
-  grow_table(dfa.dfa_capacity, DFA_GROWTH, dfa.growths, dfa.row_base, dfa.row_default, dfa.set_size,
-             dfa.accept_count, dfa.set_hash, dfa.nfa_set, dfa.accept);
-  if (dfa.nul_target != nullptr)
-    dfa.nul_target = static_cast<int*>(grow_array(dfa.nul_target, dfa.dfa_capacity, sizeof(int)));
+  int room = dfa.dfa_room;
+  grow_table_room(dfa.dfa_capacity, dfa.dfa_room, DFA_GROWTH, dfa.growths, dfa.row_base,
+                  dfa.row_default, dfa.set_size, dfa.accept_count, dfa.set_hash, dfa.nfa_set,
+                  dfa.accept);
+  if (dfa.nul_target != nullptr && dfa.dfa_room != room)
+    dfa.nul_target = static_cast<int*>(grow_array(dfa.nul_target, dfa.dfa_room, sizeof(int)));
 }
 
 // ------------------------------------------------------------ epsilon closure
@@ -590,6 +592,7 @@ TableKind table_kind_of(const Switches& switches) {
 // temporary file can be made, the rows go straight to the code file under a
 // short header, and a table of more states than a short holds ends the run.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
+constexpr size_t HELD_ROWS_BUFFER = 1 << 20;  // the temporary file's stream buffer
 
 // Appends the whole of `from` to `to`. The rows are part of the code file,
 // so a held file that could not be written whole fails like the code file.
@@ -805,12 +808,13 @@ void Construction::process_state(int d) {
 
 void Construction::begin_tables() {
   release_tables(dfa.nul_target);
-  if (wants_nul_table()) allocate_table(dfa.nul_target, dfa.dfa_capacity);
+  if (wants_nul_table()) allocate_table(dfa.nul_target, dfa.dfa_room);
   if (table_kind == FAST_TABLE) {
     place_fast_row(tables, dfa, state_vector, 0, 0);  // state 0: no moves at all
   } else if (table_kind == FULL_TABLE) {
     full_table_width = dfa.nul_target != nullptr ? symbols : symbols + 1;
     held_rows = tmpfile();
+    if (held_rows != nullptr) setvbuf(held_rows, nullptr, _IOFBF, HELD_ROWS_BUFFER);
     if (held_rows == nullptr) {
       begin_full_table(arrays, full_table_width);
       return;

@@ -65,6 +65,7 @@ struct StateIndex {
 struct DfaStore {
   int dfa_count = 0;             // DFA states 1 .. dfa_count
   int dfa_capacity = 0;          // entries of every per-state array
+  int dfa_room = 0;              // entries allocated, at least the capacity (note [Reserved room])
   int** nfa_set = nullptr;       // NFA states of each DFA state, entries 1 .. set_size, ascending
   int* set_size = nullptr;       // number of NFA states of each DFA state's set
   int* set_hash = nullptr;       // sum of the NFA states the closure collected

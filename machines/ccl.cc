@@ -8,11 +8,11 @@
 #include "machines/machines.h"
 
 CharClassTable::CharClassTable() {
-  class_capacity = INITIAL_CLASS_CAPACITY;
+  class_capacity = class_room = INITIAL_CLASS_CAPACITY;
   allocate_table(class_start, class_capacity);
   allocate_table(class_length, class_capacity);
   allocate_table(class_negated, class_capacity);
-  pool_capacity = INITIAL_POOL_CAPACITY;
+  pool_capacity = pool_room = INITIAL_POOL_CAPACITY;
   allocate_table(class_pool, pool_capacity);
 }
 
@@ -25,8 +25,8 @@ CharClassTable::~CharClassTable() {
 int new_class(CharClassTable& classes) {
   int n = ++classes.class_count;
   if (n >= classes.class_capacity)
-    grow_table(classes.class_capacity, CLASS_GROWTH, classes.growths, classes.class_start,
-               classes.class_length, classes.class_negated);
+    grow_table_room(classes.class_capacity, classes.class_room, CLASS_GROWTH, classes.growths,
+                    classes.class_start, classes.class_length, classes.class_negated);
   classes.class_start[n] = n == 1 ? 0 : classes.class_start[n - 1] + classes.class_length[n - 1];
   classes.class_length[n] = 0;
   classes.class_negated[n] = 0;
@@ -40,7 +40,8 @@ void add_to_class(CharClassTable& classes, int cls, int ch) {
     if (members[i] == member) return;
   int position = classes.class_start[cls] + classes.class_length[cls];
   if (position >= classes.pool_capacity)
-    grow_table(classes.pool_capacity, POOL_GROWTH, classes.growths, classes.class_pool);
+    grow_table_room(classes.pool_capacity, classes.pool_room, POOL_GROWTH, classes.growths,
+                    classes.class_pool);
   classes.class_pool[position] = member;
   ++classes.class_length[cls];
 }

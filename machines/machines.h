@@ -18,6 +18,7 @@ struct CharClassTable {
   int* class_negated = nullptr;    // 1 if the class was written with a leading caret
   unsigned char* class_pool = nullptr;  // members of all classes, one byte each
   int pool_capacity = 0;
+  int class_room = 0, pool_room = 0;  // entries allocated (note [Reserved room] in gormdefs.h)
   int class_reuses = 0;            // classes found again in the class cache
   int growths = 0;                 // enlargements of these arrays
 

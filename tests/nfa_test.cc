@@ -4,15 +4,20 @@
 // it, the trace dump, growth of the state and rule arrays, and the limits and
 // internal checks.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "capture.h"
+#include "gorm/gorm.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
 #include "report_text.h"
@@ -427,6 +432,59 @@ TEST_F(NfaTest, StoreGrowsFarPastThirtyTwoThousandStates) {
   EXPECT_EQ(nfa.state_capacity, 546000);  // 32000, then +16000, +24000, +36000, ...
   EXPECT_EQ(nfa.highest_state[m], nfa.state_count);
   EXPECT_EQ(nfa.lowest_state[m], 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GORM_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GORM_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A machine far larger than the memory the process may take (some 7 GB of
+// state arrays under a 256 MB address-space limit) ends the run with the
+// allocation failure and status 1, never a crash. Run in a child process,
+// whose limit leaves the test process alone.
+TEST(NfaMemory, StoreThatOutgrowsMemoryEndsWithAnAllocationFailure) {
+#ifdef GORM_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  char path[] = "/tmp/gorm-nfa-memory-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string spec = "%%\n(a{1000}){200000}\tECHO;\n";
+  ASSERT_EQ(write(fd, spec.data(), spec.size()), static_cast<ssize_t>(spec.size()));
+  close(fd);
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(channel[0]);
+    struct rlimit limit = {256L << 20, 256L << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    std::ostringstream messages;
+    int status = gorm::run({"-o/dev/null", path}, messages);
+    std::string text = messages.str();
+    if (write(channel[1], text.data(), text.size()) < 0) _exit(99);
+    _exit(status);
+  }
+  close(channel[1]);
+  std::string text;
+  char block[4096];
+  for (ssize_t got; (got = read(channel[0], block, sizeof block)) > 0;)
+    text.append(block, static_cast<size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  remove(path);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(text.find("gorm: fatal internal error, attempt to increase array size failed\n"),
+            std::string::npos)
+      << text;
+#endif
 }
 
 TEST_F(NfaFailureTest, RuleLimitEndsTheRun) {
