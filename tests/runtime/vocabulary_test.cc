@@ -2,9 +2,8 @@
 // accepting lists (8191 rules, with their trailing-context flags at 0x2000
 // and 0x4000) and of the short element types, with REJECT, variable trailing
 // context, yymore, start conditions and end-of-file rules after them, and
-// ten thousand keywords in every table kind whose tables stay small enough
-// to build quickly. One generated scanner per table kind, shared by all the
-// inputs of its group.
+// ten thousand keywords in the compressed, full and fast tables. One
+// generated scanner per option set, shared by all the inputs of its group.
 #include <gtest/gtest.h>
 
 #include <string>
