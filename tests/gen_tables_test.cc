@@ -272,6 +272,24 @@ TEST_F(GenTablesTest, FullAcceptTableGivesTheEndOfBufferStateItsAction) {
   }
 }
 
+// Rule numbers past a short make the full table's yy_accept one of ints.
+TEST_F(GenTablesTest, FullAcceptTableOfIntsPastTheShortLimit) {
+  struct Case {
+    int rule;
+    const char* header;
+  } cases[] = {{32767, "static const short int yy_accept"}, {32768, "static const int yy_accept"}};
+  for (const Case& c : cases) {
+    Capture out;
+    arrays.out = out.stream;
+    set_small_dfa_accepting_numbers();
+    switches.opt_equiv_classes = 0;
+    dfa.accept[5].number = c.rule;
+    emit_full_accept_table(source, arrays);
+    EXPECT_EQ(header_of(out.text(), "yy_accept"), c.header) << c.rule;
+    EXPECT_EQ(elements_of(out.text(), "yy_accept").back(), c.rule) << c.rule;
+  }
+}
+
 TEST_F(GenTablesTest, FullAcceptTraceListsTheAcceptingStates) {
   set_small_dfa_accepting_numbers();
   switches.opt_trace = 1;

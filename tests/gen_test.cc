@@ -642,6 +642,19 @@ class AssemblyTest : public GenTest {
   }
 };
 
+// A rule past line 32767 makes the debugging scanner's line table one of
+// ints; a short would have wrapped the line number around.
+TEST_F(AssemblyTest, RuleLineTableOfIntsPastTheShortLimit) {
+  rules.rule_line[1] = 40000;
+  read_in("case 1:\nACTION ONE\n");
+  assemble();
+  expect_in_order({"#if YY_lex_DEBUG != 0\n"
+                   "static const int yy_rule_linenum[2] =\n"
+                   "    {   0,\n"
+                   "    40000\n"
+                   "    } ;\n\n"});
+}
+
 TEST_F(AssemblyTest, CompressedPiecesFollowTheirSections) {
   read_in("case 1:\nACTION ONE\n");
   int spec_line = position.input_line_number;

@@ -19,7 +19,7 @@ int main(void)
 )";
 
 Group group(std::string spec, std::vector<std::string> options, std::vector<Input> inputs) {
-  return {std::move(spec), std::move(options), std::move(inputs), true, {}};
+  return {std::move(spec), std::move(options), std::move(inputs), true, {}, false};
 }
 
 std::string bytes(const char* text, size_t size) { return std::string(text, size); }
@@ -56,7 +56,10 @@ void add_builds(const Generated& g, const Group& group, int index, std::vector<B
     if (c != nullptr)
       builds.push_back(runtime_test::make_build(g, *c, index, {"lex.yy.c"}, binary, opt));
   };
-  if (group.as_c) {
+  if (group.gnu_compilers_only) {
+    if (group.as_c) add(Language::C, "gcc", "scan_c", "-O2");
+    add(Language::Cxx, "g++", "scan_gxx", "-O2");
+  } else if (group.as_c) {
     add(Language::C, "gcc", "scan_c", "-O2");
     add(Language::C, "clang", "", "-O2");
     add(Language::Cxx, "clang", "scan_cxx", "-O1");

@@ -35,6 +35,9 @@ struct Group {
   std::vector<Input> inputs;
   bool as_c;                                 // false: the scanner is C++ only (a class)
   std::map<std::string, std::string> files;  // written beside the specification
+  // Built with gcc and g++ alone (both run): clang's optimizer takes minutes
+  // over a scanner of thousands of rules.
+  bool gnu_compilers_only = false;
 };
 
 Group group(std::string spec, std::vector<std::string> options, std::vector<Input> inputs);

@@ -1,0 +1,139 @@
+// Scanners of very many rules: rule numbers past the old bounds of the
+// accepting lists (8191 rules, with their trailing-context flags at 0x2000
+// and 0x4000) and of the short element types, with REJECT, variable trailing
+// context, yymore, start conditions and end-of-file rules after them, and
+// ten thousand keywords in the compressed, full and fast tables. One
+// generated scanner per option set, shared by all the inputs of its group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/groups.h"
+
+namespace {
+
+using runtime_test::check_group;
+using runtime_test::from_file;
+using runtime_test::from_pipe;
+using runtime_test::Group;
+using runtime_test::Input;
+using runtime_test::kCompressed;
+
+// A group built with gcc and g++ only: clang -O2 needs about 40 s for the
+// action switch of 4,000 rules and minutes for 9,000, gcc a second or two.
+Group large_group(std::string spec, std::vector<std::string> options, std::vector<Input> inputs) {
+  Group g = runtime_test::group(std::move(spec), std::move(options), std::move(inputs));
+  g.gnu_compilers_only = true;
+  return g;
+}
+
+// A main that prints the number every action returns.
+const char* const kPrintTokens = R"(
+int main(void)
+{
+	int t;
+	while ( (t = yylex()) != 0 )
+		printf("<%d>", t);
+	yylex_destroy();
+	return 0;
+}
+)";
+
+std::string token(int number) { return "<" + std::to_string(number) + ">"; }
+
+// Keywords k0 .. k8998 return 10 + their number; k8999 (rule 9000) rejects
+// to the identifier rule; the variable trailing-context rule, the quoted
+// text built with yymore in its own condition and the end-of-file rules all
+// come after rule 9000, so every accepting number past 8192 and the flags of
+// the trailing-context entries must stay apart.
+std::string nine_thousand_rules() {
+  std::string spec = "%x Q\n%%\n";
+  for (int i = 0; i < 8999; ++i)
+    spec += "k" + std::to_string(i) + "\treturn " + std::to_string(10 + i) + ";\n";
+  spec += "k8999\t{ printf(\"[r]\"); REJECT; }\n";
+  spec += "x+/y+\t{ printf(\"[vtc:%s]\", yytext); return 3; }\n";
+  spec += "\\\"\tBEGIN Q;\n";
+  spec += "<Q>[^\"\\n]+\tyymore();\n";
+  spec += "<Q>\\\"\t{ printf(\"[q:%s]\", yytext); BEGIN INITIAL; }\n";
+  spec += "<Q><<EOF>>\t{ printf(\"[eof-in-q]\"); yyterminate(); }\n";
+  spec += "<<EOF>>\t{ printf(\"[eof]\"); yyterminate(); }\n";
+  spec += "[a-z][a-z0-9]*\treturn 1;\n";
+  spec += "[ \\n]\t;\n";
+  spec += ".\treturn 2;\n";
+  return spec + "%%\n" + kPrintTokens;
+}
+
+TEST(Vocabulary, NineThousandRulesWithRejectAndVariableTrailingContext) {
+  std::string every_keyword, every_token;
+  for (int i = 0; i < 8999; i += 7) {
+    every_keyword += "k" + std::to_string(i) + (i % 10 == 0 ? "\n" : " ");
+    every_token += token(10 + i);
+  }
+  check_group(large_group(
+      nine_thousand_rules(), kCompressed,
+      {
+          from_file("keywords on both sides of rule 8192 and near misses",
+                    "k0 k1 k8181 k8182 k8998 k8999 k9000 k01 k89990 kk1",
+                    "<10><11><8191><8192><9008>[r]<1><1><1><1><1>[eof]"),
+          from_file("variable trailing context, yymore in a condition, a catch-all",
+                    "xxyyy xy\n\"ab cd\"\"\"x+",
+                    "[vtc:xx]<3><1>[vtc:x]<3><1>[q:ab cd\"][q:\"]<1><2>[eof]"),
+          from_file("the end of the file inside the condition", "k5 \"abc", "<15>[eof-in-q]"),
+          from_pipe("every seventh keyword through a pipe", every_keyword,
+                    every_token + "[eof]"),
+      }));
+}
+
+// Rule 1 has variable trailing context; the rest are 8,188 copies of "."
+// (all but the first never match) and the blank rule, so with the default
+// rule there are 8,191 rules and the end-of-buffer action is 8192, exactly
+// the old trailing flag: read as a trailing entry, it sent the rule-list
+// walk after a head no state has, past the start of the state stack.
+TEST(Vocabulary, EndOfBufferActionAtTheOldTrailingFlag) {
+  std::string spec = "%%\na+/b+\t{ printf(\"[vtc:%s]\", yytext); return 3; }\n[ \\n]\t;\n";
+  for (int i = 0; i < 8188; ++i) spec += ".\treturn " + std::to_string(10 + i) + ";\n";
+  check_group(large_group(spec + "%%\n" + kPrintTokens, {""},
+                    {
+                        from_file("trailing context, then the end of the buffer", "aab zz",
+                                  "[vtc:aa]<3><10><10><10>"),
+                        from_pipe("the same through a pipe", "aab\nzz\n",
+                                  "[vtc:aa]<3><10><10><10>"),
+                    }));
+}
+
+// Keyword i is "kw", i's four decimal digits written with the letters a to
+// j, and "end": with the shared prefixes that makes some 41,000 DFA states,
+// past every short element type, in few equivalence classes.
+std::string keyword(int i) {
+  std::string word = "kw";
+  for (int divisor = 1000; divisor > 0; divisor /= 10)
+    word += static_cast<char>('a' + i / divisor % 10);
+  return word + "end";
+}
+
+TEST(Vocabulary, TenThousandKeywordsEachWithItsOwnNumber) {
+  std::string spec = "%%\n";
+  for (int i = 0; i < 10000; ++i)
+    spec += keyword(i) + "\treturn " + std::to_string(10 + i) + ";\n";
+  spec += "[a-z]+\treturn 1;\n[ \\n]\t;\n.\treturn 2;\n%%\n";
+  std::string keywords, numbers;
+  for (int i = 0; i < 10000; ++i) {
+    keywords += keyword(i) + (i % 8 == 7 ? "\n" : " ");
+    numbers += token(10 + i);
+  }
+  // Prefixes, extensions, a letter off and five digits: identifiers all.
+  const std::string near_misses =
+      "kwaaaaen kwaaaaendx kwaaend kwjjjjemd kwbaaaaend kw end kwkaaaend words";
+  // Compressed with and without classes, full and fast tables.
+  check_group(large_group(spec + kPrintTokens, {"", "-C", "-Cfe", "-CFe"},
+                    {
+                        from_file("every keyword", keywords, numbers),
+                        from_pipe("every keyword through a pipe", keywords, numbers),
+                        from_file("near misses", near_misses, "<1><1><1><1><1><1><1><1><1>"),
+                        from_file("keywords glued to others", "kwaaaaendkwaaabend kwjjjjend.",
+                                  "<1>" + token(10 + 9999) + "<2>"),
+                    }));
+}
+
+}  // namespace
