@@ -297,15 +297,19 @@ echo
 echo "Scanning: the -Cem scanner of each vocabulary (gcc -O2) on $mb MB of its own words, median of $runs runs"
 echo
 printf '%-14s %10s %8s %8s %10s\n' vocabulary "MB" "s" "MB/s" "x 1000"
-rate_1000=""
+# The scanners build (no time limit) while the texts are written.
 for v in "${scan_cases[@]}"; do
   out="$work/$v-gorm-Cem.c"
-  if [ "$(cut -d ' ' -f 1 "$out.gen")" != ok ]; then
-    printf '%-14s %10s\n' "$v" "not generated"
+  [ "$(cut -d ' ' -f 1 "$out.gen")" = ok ] && in_background gcc -O2 -w -o "$work/$v-scan" "$out"
+  in_background make_text "$v"
+done
+wait
+rate_1000=""
+for v in "${scan_cases[@]}"; do
+  if [ ! -x "$work/$v-scan" ]; then
+    printf '%-14s %10s\n' "$v" "not built"
     continue
   fi
-  gcc -O2 -w -o "$work/$v-scan" "$out"
-  make_text "$v"
   got=$("$work/$v-scan" "$work/$v.text")
   if [ "$got" != "$(cat "$work/$v.text.expected")" ]; then
     echo "FAIL: $v scanner counted '$got', the text holds '$(cat "$work/$v.text.expected")'" >&2
