@@ -10,8 +10,12 @@
 #      shared test data is there, a specification of 142,486 DFA states),
 #      the time g++ -O2 -c takes to compile what it wrote, gorm's time per
 #      DFA state, and where gorm stands against its generation goals.
-# Builds gorm (Release) and installs re2c and Ragel from Debian when they are
-# missing; counts instructions with valgrind when it is installed. Not a test:
+#   3. capacity: vocabularies of 1,000 to 100,000 keywords and the words of
+#      Debian's wamerican list, one rule a word (bench/capacity.sh): gorm in
+#      every table kind, re2c and Ragel, compile times, and the -Cem scanners'
+#      byte rates on text made of their words.
+# Builds gorm (Release) and installs re2c, Ragel and wamerican from Debian
+# when they are missing; counts instructions with valgrind when it is installed. Not a test:
 # the figures depend on the machine. See bench/README.md.
 #
 # Environment:
@@ -21,7 +25,9 @@
 #   BENCH_TIMEOUT       seconds one generation or compilation may take (60)
 #   BENCH_JOBS          generation and compile jobs at a time (half the
 #                       cores, at most 4)
-#   BENCH_ONLY          "throughput" or "generation": only that part
+#   BENCH_ONLY          "throughput", "generation" or "capacity": only that part
+#   BENCH_CAPACITY_TIMEOUT  seconds a peer's generation or any compilation of
+#                       the capacity part may take (300)
 #   BENCH_BUILD         build and work directory (bench/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +46,7 @@ install_missing() {
   command -v re2c >/dev/null || missing+=(re2c)
   command -v ragel >/dev/null || missing+=(ragel)
   [ -x /usr/bin/time ] || missing+=(time)
+  [ -f /usr/share/dict/american-english ] || missing+=(wamerican)
   [ ${#missing[@]} -eq 0 ] && return
   echo "installing: ${missing[*]}"
   local sudo=""
@@ -409,5 +416,14 @@ generation_goals() {
   echo "  2x10^5 definitions under 1 s: $(awk -v t="$t" 'BEGIN { if (t == "failed") print t; else printf "%.2f s", t }')"
 }
 
-[ "$only" = generation ] || throughput
-[ "$only" = throughput ] || generation
+# ------------------------------------------------------------- capacity
+
+# Large vocabularies, one rule a word (bench/capacity.sh).
+capacity() { bash "$bench/capacity.sh" "$gorm" "$work/capacity"; }
+
+case $only in
+  throughput) throughput ;;
+  generation) generation ;;
+  capacity) capacity ;;
+  *) throughput; generation; capacity ;;
+esac

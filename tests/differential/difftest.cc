@@ -36,6 +36,7 @@ struct Config {
   int minimize_seconds = 240;
   bool keep = false;
   bool verbose = false;
+  int large_rules = 0;  // --large: the rule sets are padded to this many rules
   std::vector<std::string> kinds = kAllKinds;
 };
 
@@ -232,7 +233,38 @@ struct Generator {
       r.spacing = spacings[below(3)];
       set.rules.push_back(r);
     }
+    if (config.large_rules > 0) pad_to_large(config.large_rules);
     return set;
+  }
+
+  // note [Large rule sets]
+  // With --large N the rule set grows to N rules: distinct quoted words of
+  // five to nine letters that no generated rule uses come first, so the
+  // generated rules and the variable-trailing-context rule q+/z+ added last
+  // get the highest numbers (past 8191 for N of 9000: the accepting lists'
+  // flags then take higher bits), and the words alone make more than 32,000
+  // NFA states. The first word's action holds a REJECT that never runs, so
+  // the scanner is built in the REJECT form (accepting lists and the state
+  // stack) while the oracle's meaning stays the plain one.
+  void pad_to_large(int total) {
+    std::vector<Rule> words;
+    std::set<std::string> seen;
+    int wanted = total - static_cast<int>(set.rules.size()) - 1;
+    while (static_cast<int>(words.size()) < wanted) {
+      std::string w;
+      for (int i = 0, n = 5 + below(5); i < n; ++i) w += static_cast<char>('e' + below(12));
+      if (!seen.insert(w).second) continue;
+      Rule r;
+      r.head = make_node(kQuoted);
+      r.head.text = w;
+      words.push_back(r);
+    }
+    Rule trailing;
+    trailing.head = make_node(kPlus, {make_char('q')});
+    trailing.has_trail = true;
+    trailing.trail = make_node(kPlus, {make_char('z')});
+    set.rules.insert(set.rules.begin(), words.begin(), words.end());
+    set.rules.push_back(trailing);
   }
 };
 
@@ -252,7 +284,10 @@ std::vector<std::string> generate_inputs(const RuleSet& set, const std::vector<i
     // A scanner with variable trailing context keeps its state stack in a
     // fixed buffer and refuses to grow its text buffer ("input buffer
     // overflow"), so its long input stays below the buffer size.
-    if (k == count - 1 && seed % 10 == 0) {
+    // Rule sets padded by --large have a slow oracle: short inputs only,
+    // each ending with tokens of the trailing-context rule.
+    if (config.large_rules > 0) limit = 60;
+    if (k == count - 1 && seed % 10 == 0 && config.large_rules == 0) {
       segments = 1 << 30;
       limit = has_variable_trailing_context(set) ? 12000 : 24000;
     }
@@ -282,6 +317,7 @@ std::vector<std::string> generate_inputs(const RuleSet& set, const std::vector<i
         }
       }
     }
+    if (config.large_rules > 0) in += "\nqqqzz qz qqzq\n";
     // NUL ends the oracle's strings, so inputs never hold it.
     for (char& c : in) {
       if (c == '\0') c = 'a';
@@ -345,6 +381,8 @@ std::vector<std::string> actions_for(const RuleSet& set) {
       actions.push_back("|");
     } else if (!r.begin.empty()) {
       actions.push_back("{ BEGIN(" + r.begin + "); return " + std::to_string(i + 1) + "; }");
+    } else if (i == 0 && config.large_rules > 0) {
+      actions.push_back("{ if ( yyleng < 0 ) REJECT; return 1; }");  // note [Large rule sets]
     } else {
       actions.push_back("return " + std::to_string(i + 1) + ";");
     }
@@ -1012,6 +1050,7 @@ void usage() {
       "  --cflag FLAG          extra flag for compiling scanners (repeatable)\n"
       "  --minimize-budget N   scanner builds a minimisation may use (default 400)\n"
       "  --minimize-seconds N  time a minimisation may take (default 240)\n"
+      "  --large N             pad every rule set to N rules (words, REJECT, q+/z+)\n"
       "  --show SEED           print the specification and inputs of a seed\n"
       "  --keep --verbose\n");
 }
@@ -1078,6 +1117,8 @@ int main(int argc, char** argv) {
       config.keep = true;
     } else if (a == "--verbose") {
       config.verbose = true;
+    } else if (a == "--large") {
+      config.large_rules = std::max(0, atoi(value().c_str()));
     } else {
       usage();
       return a == "--help" ? 0 : 2;
