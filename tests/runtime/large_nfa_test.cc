@@ -62,7 +62,10 @@ TEST(LargeNfa, EveryKeywordOfASpecificationPastThirtyTwoThousandNfaStates) {
   }
   misses += "\n";
   miss_expected += "\n";
-  check_group(group(spec, {"", "-Cfe", "-CFe", "-F"},
+  // The default, -C and the full and fast tables with classes scan 10,000
+  // keywords in Vocabulary.TenThousandKeywordsEachWithItsOwnNumber; the fast
+  // table without classes is this test's own.
+  check_group(group(spec, {"-F"},
                     {from_file("every keyword", text, expected),
                      from_pipe("near misses", misses, miss_expected)}));
 }
