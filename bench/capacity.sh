@@ -337,7 +337,12 @@ echo "(every scanner's keyword count and number sum match the text's)"
 
 # ------------------------------------------------------------- goals
 
-best() { [ "$(cut -d ' ' -f 1 "$1")" = ok ] && cut -d ' ' -f 2 "$1" || echo failed; }
+# The best time of a result file, or its status (failed, timeout).
+best() {
+  local status
+  status=$(cut -d ' ' -f 1 "$1")
+  if [ "$status" = ok ]; then cut -d ' ' -f 2 "$1"; else echo "$status"; fi
+}
 goal_line() {
   local what=$1 limit=$2
   shift 2
@@ -345,7 +350,7 @@ goal_line() {
   for out in "$@"; do
     t=$(best "$out")
     line+=" $(basename "$out" | sed 's/.*-gorm-//; s/\..*//') $t,"
-    [ "$t" = failed ] && worst=failed
+    case $t in [0-9]*) ;; *) worst=failed ;; esac
     [ "$worst" != failed ] && worst=$(awk -v w="$worst" -v t="$t" 'BEGIN { print (t > w) ? t : w }')
   done
   local mark=met
