@@ -237,6 +237,7 @@ produce() {
   # The -v report's times.
   if [[ "$*" == *v* ]]; then
     sed -i -E 's/^(  started at ).*(, finished at ).*$/\1TIME\2TIME/' "$dir/stderr"
+    sed -i -E "/^gorm: [0-9]+ DFA states made$/d" "$dir/stderr"
   fi
 }
 

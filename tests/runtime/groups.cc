@@ -57,8 +57,10 @@ void add_builds(const Generated& g, const Group& group, int index, std::vector<B
       builds.push_back(runtime_test::make_build(g, *c, index, {"lex.yy.c"}, binary, opt));
   };
   if (group.gnu_compilers_only) {
-    if (group.as_c) add(Language::C, "gcc", "scan_c", "-O2");
-    add(Language::Cxx, "g++", "scan_gxx", "-O2");
+    if (group.as_c)
+      add(Language::C, "gcc", "scan_c", "-O2");
+    else
+      add(Language::Cxx, "g++", "scan_gxx", "-O2");
   } else if (group.as_c) {
     add(Language::C, "gcc", "scan_c", "-O2");
     add(Language::C, "clang", "", "-O2");

@@ -35,8 +35,9 @@ struct Group {
   std::vector<Input> inputs;
   bool as_c;                                 // false: the scanner is C++ only (a class)
   std::map<std::string, std::string> files;  // written beside the specification
-  // Built with gcc and g++ alone (both run): clang's optimizer takes minutes
-  // over a scanner of thousands of rules.
+  // Built with gcc alone (g++ where the group is C++ only): clang's
+  // optimizer takes minutes over a scanner of thousands of rules, and such a
+  // scanner's C++ build adds nothing the small groups do not cover.
   bool gnu_compilers_only = false;
 };
 

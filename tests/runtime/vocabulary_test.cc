@@ -20,7 +20,7 @@ using runtime_test::Group;
 using runtime_test::Input;
 using runtime_test::kCompressed;
 
-// A group built with gcc and g++ only: clang -O2 needs about 40 s for the
+// A group built with gcc only: clang -O2 needs about 40 s for the
 // action switch of 4,000 rules and minutes for 9,000, gcc a second or two.
 Group large_group(std::string spec, std::vector<std::string> options, std::vector<Input> inputs) {
   Group g = runtime_test::group(std::move(spec), std::move(options), std::move(inputs));
