@@ -46,6 +46,7 @@ const char* const USAGE_LINES[] = {
     "\t-H header_skeleton_path : file path for header skeleton file\n",
     "\t-s  : suppress echo of unmatched scanner input to stdout\n",
     "\t-T  : run gorm in trace mode\n",
+    "\t-U  : read patterns as UTF-8: classes, '.' and strings match code points\n",
     "\t-t  : place result on stdout \n",
     "\t-v  : print statistics of generated scanner\n",
     "\t-o code_file  : set name of output code file\n",
@@ -173,6 +174,7 @@ void scan_option_word(OptionScan& scan, const char* word) {
       case 's': options.opt_suppress_default_echo = 1; break;
       case 't': options.opt_to_stdout = 1; break;
       case 'T': options.opt_trace = 1; break;
+      case 'U': options.opt_utf8 = 1; break;
       case 'v': options.opt_statistics = 1; break;
       case '8': break;  // the character set always has 256 codes
       case '?': print_usage(scan.diag, 0);

@@ -22,6 +22,7 @@ struct CommandLine {
   int opt_meta_equiv_classes = 1;     // meta-equivalence classes
   int opt_interactive = 0;            // -I
   int opt_case_insensitive = 0;       // -i
+  int opt_utf8 = 0;                   // -U: patterns are read as UTF-8 code points
   int opt_trace = 0;                  // -T: dumps and token trace on the message stream
   int opt_backtrack_report = 0;       // -b: write lex.backtrack
   int opt_performance_report = 0;     // -p

@@ -7,6 +7,7 @@
 
 #include "driver/misc.h"
 #include "driver/run.h"
+#include "unicode/unicode.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void write_switches(FILE* out, const Run& run, bool equiv_classes) {
       {options.opt_suppress_default_echo != 0, 's'},
       {options.opt_to_stdout != 0, 't'},
       {options.opt_trace != 0, 'T'},
+      {options.opt_utf8 != 0, 'U'},
       {options.opt_statistics != 0, 'v'},
       {CHAR_SET_SIZE == 256, '8'},
   };
@@ -76,6 +78,8 @@ void write_statistics(const Run& run) {
   bool equiv_classes = options.opt_equiv_classes != 0 ||
                        (run.stage >= Run::CLASSES_NUMBERED && run.facts.translation_table_given);
   write_switches(out, run, equiv_classes);
+  // UTF-8 scanners take their classes from the Unicode data in use.
+  if (options.opt_utf8) fprintf(out, "  Unicode %s data (ICU)\n", unicode_version().c_str());
 
   // The stores had no capacity before every file was open.
   bool sized = run.stage >= Run::READING;

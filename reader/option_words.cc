@@ -60,6 +60,9 @@ const OptionWord OPTION_WORDS[] = {
     switch_word("verbose", &CommandLine::opt_statistics, 1),
     switch_word("backup", &CommandLine::opt_backtrack_report, 1),
     plain_word("8bit", OptionKind::NO_EFFECT),
+    // Patterns read as UTF-8 code points (-U).
+    switch_word("utf8", &CommandLine::opt_utf8, 1),
+    switch_word("unicode", &CommandLine::opt_utf8, 1),
     plain_word("warn", OptionKind::NO_EFFECT, NEGATABLE),
     // Choices gorm's scanners make already: yyin and yyout stand for standard
     // input and output until set; the platform headers are included only

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "driver/misc.h"
+#include "reader/utf8_patterns.h"
 #include "writer/writer.h"
 
 // The parser's stacks start with 200 entries and double up to 10000.
@@ -33,6 +34,7 @@ static_assert(Y_TOK_EOF_RULE == TOK_EOF_RULE, "token code of TOK_EOF_RULE");
 static_assert(Y_TOK_POSIX_CLASS == TOK_POSIX_CLASS, "token code of TOK_POSIX_CLASS");
 static_assert(Y_TOK_SCOPE_OPEN == TOK_SCOPE_OPEN, "token code of TOK_SCOPE_OPEN");
 static_assert(Y_TOK_SCOPE_CLOSE == TOK_SCOPE_CLOSE, "token code of TOK_SCOPE_CLOSE");
+static_assert(Y_TOK_CODE_POINT_SET == TOK_CODE_POINT_SET, "token code of TOK_CODE_POINT_SET");
 
 namespace {
 
@@ -444,7 +446,10 @@ void refine_ecs_for_class(ReadContext& ctx, int k) {
                        ecs.position_marks);
 }
 
+bool utf8_mode(const ReadContext& ctx) { return ctx.command_line.opt_utf8 != 0; }
+
 int dot_state(ReadContext& ctx) {
+  if (utf8_mode(ctx)) return utf8_dot_machine(ctx);
   GrammarState& grammar = ctx.reader.grammar;
   CharClassTable& classes = ctx.machines.classes;
   if (!grammar.dot_class_created) {
@@ -459,8 +464,10 @@ int dot_state(ReadContext& ctx) {
 }
 
 // The equivalence classes need the members ascending with NUL last.
-int finish_class(ReadContext& ctx, int k) {
+int finish_class(ReadContext& ctx, int k, bool negated) {
+  if (utf8_mode(ctx)) return utf8_finish_class(ctx, negated);
   CharClassTable& classes = ctx.machines.classes;
+  if (negated) negate_class(classes, k);
   if (!ctx.reader.grammar.class_in_order)
     sort_chars(classes.class_pool + classes.class_start[k], classes.class_length[k], 1);
   refine_ecs_for_class(ctx, k);
@@ -474,12 +481,17 @@ int cached_class_state(ReadContext& ctx, int k) {
 }
 
 int start_class(ReadContext& ctx) {
+  if (utf8_mode(ctx)) {
+    utf8_start_class(ctx);
+    return 0;
+  }
   ctx.reader.grammar.class_in_order = 1;
   ctx.reader.grammar.last_class_char = 0;
   return new_class(ctx.machines.classes);
 }
 
 void add_class_char(ReadContext& ctx, int k, int c) {
+  if (utf8_mode(ctx)) return utf8_add_class_char(ctx, c);
   GrammarState& grammar = ctx.reader.grammar;
   c = fold_char(ctx, c);
   add_to_class(ctx.machines.classes, k, c);
@@ -488,6 +500,7 @@ void add_class_char(ReadContext& ctx, int k, int c) {
 }
 
 void add_class_range(ReadContext& ctx, int k, int lo, int hi) {
+  if (utf8_mode(ctx)) return utf8_add_class_range(ctx, lo, hi);
   if (hi < lo) {
     report_syntax_error(ctx.reader, ctx.diag, "negative range in character class");
     return;
@@ -503,6 +516,7 @@ void add_class_range(ReadContext& ctx, int k, int lo, int hi) {
 // With -i the upper-case members fold like any others, so [:upper:] and
 // [:lower:] then take both cases.
 void add_posix_class(ReadContext& ctx, int k, int number) {
+  if (utf8_mode(ctx)) return utf8_add_posix_class(ctx, number);
   const int* ranges = posix_class_ranges(number);
   for (int i = 0; ranges[i] >= 0; i += 2) {
     if (ranges[i] == ranges[i + 1])
@@ -519,16 +533,35 @@ void posix_class_range(ReadContext& ctx, int number) {
 }
 
 int char_state(ReadContext& ctx, int c) {
+  if (utf8_mode(ctx)) return utf8_char_machine(ctx, c);
   ++lengths_of(ctx).unit_count;
   return refine_ecs_for_char(ctx, fold_char(ctx, c));
 }
 
 // One more character of a quoted string, after the machine of those before.
 int quoted_char(ReadContext& ctx, int before, int c) {
+  if (utf8_mode(ctx)) return concat_machines(ctx.machines.nfa, before, utf8_char_machine(ctx, c));
   c = fold_char(ctx, c);
   ++lengths_of(ctx).unit_count;
   NfaStore& nfa = ctx.machines.nfa;
   return concat_machines(nfa, before, refine_ecs_for_char(ctx, c));
+}
+
+// "\\p{...}" and "\\P{...}" (UTF-8 mode only).
+const GrammarState::NamedSet& token_set(const ReadContext& ctx, int index) {
+  return ctx.reader.grammar.token_sets[static_cast<size_t>(index)];
+}
+
+int property_state(ReadContext& ctx, int index) {
+  return utf8_set_machine(ctx, token_set(ctx, index).set);
+}
+
+void add_property(ReadContext& ctx, int index) { utf8_add_class_set(ctx, token_set(ctx, index).set); }
+
+void property_range(ReadContext& ctx, int index) {
+  report_located_str(ctx.diag, ctx.reader.position, "%s cannot be an end of a range",
+                     token_set(ctx, index).text.c_str());
+  ctx.reader.syntax_error_seen = 1;
 }
 
 }  // namespace
@@ -551,6 +584,7 @@ int quoted_char(ReadContext& ctx, int before, int c) {
 %token TOK_POSIX_CLASS 267
 %token TOK_SCOPE_OPEN 268
 %token TOK_SCOPE_CLOSE 269
+%token TOK_CODE_POINT_SET 270
 
 %%
 
@@ -680,7 +714,8 @@ unit
   | unit '{' TOK_NUMBER ',' '}' { $$ = open_repeat(ctx, $1, $3); }
   | unit '{' TOK_NUMBER '}' { $$ = exact_repeat(ctx, $1, $3); }
   | '.' { $$ = dot_state(ctx); }
-  | bracket_class { $$ = finish_class(ctx, $1); }
+  | bracket_class { $$ = $1; }
+  | TOK_CODE_POINT_SET { $$ = property_state(ctx, $1); }
   | TOK_CACHED_CLASS { $$ = cached_class_state(ctx, $1); }
   | '"' quoted_chars '"' { $$ = $2; }
   | '(' alternation ')' { $$ = $2; }
@@ -688,12 +723,8 @@ unit
   ;
 
 bracket_class
-  : '[' class_members ']' { $$ = $2; }
-  | '[' '^' class_members ']'
-      {
-        negate_class(ctx.machines.classes, $3);
-        $$ = $3;
-      }
+  : '[' class_members ']' { $$ = finish_class(ctx, $2, false); }
+  | '[' '^' class_members ']' { $$ = finish_class(ctx, $3, true); }
   ;
 
 class_members
@@ -702,6 +733,9 @@ class_members
   | class_members TOK_POSIX_CLASS { add_posix_class(ctx, $1, $2); }
   | class_members TOK_POSIX_CLASS '-' TOK_CHAR { posix_class_range(ctx, $2); }
   | class_members TOK_CHAR '-' TOK_POSIX_CLASS { posix_class_range(ctx, $4); }
+  | class_members TOK_CODE_POINT_SET { add_property(ctx, $2); }
+  | class_members TOK_CODE_POINT_SET '-' TOK_CHAR { property_range(ctx, $2); }
+  | class_members TOK_CHAR '-' TOK_CODE_POINT_SET { property_range(ctx, $4); }
   | %empty { $$ = start_class(ctx); }
   ;
 

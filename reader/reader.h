@@ -7,6 +7,7 @@
 #define GORM_READER_READER_H
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "driver/report.h"
 #include "gormdefs.h"
 #include "machines/machines.h"
+#include "unicode/unicode.h"
 
 struct SkeletonCopier;  // writer/writer.h
 
@@ -37,6 +39,12 @@ constexpr int TOK_EOF_RULE = 266;        // "<<EOF>>"
 constexpr int TOK_POSIX_CLASS = 267;     // "[:alpha:]" in a bracket; token_value: its number
 constexpr int TOK_SCOPE_OPEN = 268;      // the "<" of a "<A,B>{" line; its "{" line end is "{"
 constexpr int TOK_SCOPE_CLOSE = 269;     // a "}" line that closes a start-condition scope
+// "\p{...}" or "\P{...}" in UTF-8 mode; token_value: its index in GrammarState::token_sets.
+constexpr int TOK_CODE_POINT_SET = 270;
+
+// In UTF-8 mode a TOK_CHAR's value is a code point, or RAW_BYTE_TOKEN plus a
+// byte 0x80..0xFF that a "\x" or octal escape names (one byte, not a code point).
+constexpr int RAW_BYTE_TOKEN = 0x200000;
 
 // Where the reader is in the specification; located messages and #line
 // directives name it.
@@ -113,6 +121,7 @@ struct SpecScanner {
   int looked_past_end = 0;          // a pattern wanted text the buffer does not hold yet
   int next_file_opened = 0;         // the text at position is the first of a further file
   int last_consumed = '\n';         // the character before position; a newline at the start
+  int utf8 = 0;                     // section 2 reads patterns as UTF-8 (-U, %option utf8)
 
   // The definitions whose expansions are still being read, innermost last;
   // see note [Expansions] in reader/scan.cc.
@@ -182,6 +191,17 @@ struct GrammarState {
   int class_in_order = 0;     // members of the class being read arrived ascending
   int last_class_char = 0;    // last member (or range end) added to that class
   int rule_first_state = 0;   // NFA states after this one were made for the rule being read
+  // UTF-8 mode (reader/utf8_patterns.cc): the sets of the TOK_CODE_POINT_SET
+  // tokens with their texts, the code points and raw bytes of the class being
+  // read, and the classes already made for byte ranges.
+  struct NamedSet {
+    CodePointSet set;
+    std::string text;
+  };
+  std::vector<NamedSet> token_sets;
+  CodePointSet class_code_points;
+  std::vector<int> class_raw_bytes;
+  std::map<std::vector<int>, int> byte_classes;  // the members of a byte class, its number
   // The start-condition scopes open in section 2, innermost last: the
   // conditions of each (those of the scopes around it included) and the line
   // that opened it.

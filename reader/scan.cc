@@ -218,9 +218,54 @@ int rest_eol_or_end(SpecScanner& sc, int at) {
   return rest_eol(sc, at);
 }
 
+namespace {
+
+int hex_run(SpecScanner& sc, int at, int most) {
+  int end = at;
+  while (end < at + most && is_hex_digit(peek(sc, end))) ++end;
+  return end;
+}
+
+bool is_property_name_char(int c) {
+  return is_letter(c) || is_digit(c) || c == '_' || c == '=' || c == '-' || c == '.';
+}
+
+// note [UTF-8 escapes]
+// In UTF-8 mode "\uXXXX", "\UXXXXXXXX" and "\u{X...}" name code points and
+// "\p{name}", "\P{name}" property sets. The escape takes the digits or the
+// name that are there (a few more than allowed, and no closing brace when
+// none follows), so that the reader can name a short, long or unclosed form
+// in its message; an escaped non-ASCII character is its whole sequence.
+int utf8_escape(SpecScanner& sc, int at) {
+  int c = peek(sc, at + 1);
+  int after = at + 2;
+  if (c == 'u' && peek(sc, after) == '{') {
+    int end = hex_run(sc, after + 1, 7);
+    return peek(sc, end) == '}' ? end + 1 : end;
+  }
+  if (c == 'u') return hex_run(sc, after, 4);
+  if (c == 'U') return hex_run(sc, after, 8);
+  if ((c == 'p' || c == 'P') && peek(sc, after) == '{') {
+    int end = run_of(sc, after + 1, is_property_name_char, 0);
+    return peek(sc, end) == '}' ? end + 1 : end;
+  }
+  if (c >= 0x80) {
+    int end = after;
+    while (end < at + 5 && peek(sc, end) >= 0x80 && peek(sc, end) < 0xC0) ++end;
+    return end;
+  }
+  return NO_MATCH;
+}
+
+}  // namespace
+
 int escape(SpecScanner& sc, int at) {
   if (at < 0 || peek(sc, at) != '\\') return NO_MATCH;
   int c = peek(sc, at + 1);
+  if (sc.utf8) {
+    int end = utf8_escape(sc, at);
+    if (end != NO_MATCH) return end;
+  }
   if (is_digit(c)) {
     int end = at + 2;
     while (end < at + 4 && is_digit(peek(sc, end))) ++end;
@@ -694,6 +739,7 @@ int end_of_definitions(ReadContext& ctx, const unsigned char*, int) {
   check_reentrant_parameters(ctx);
   if (ctx.reader.definitions_read) ctx.reader.definitions_read();
   ctx.reader.position.section_number = 2;
+  ctx.reader.scanner.utf8 = ctx.command_line.opt_utf8;
   emit_line_directive(header_output(ctx.outputs), ctx.command_line, ctx.reader.position);
   const CommandLine& command_line = ctx.command_line;
   if (command_line.header_file_path != nullptr) {

@@ -7,6 +7,7 @@
 #include "driver/misc.h"
 #include "gormdefs.h"
 #include "reader/scan.h"
+#include "reader/utf8_patterns.h"
 
 using namespace spec_scan;
 
@@ -32,11 +33,30 @@ void write_action(ReadContext& ctx, const char* text) {
   if (ctx.outputs.action_file != nullptr) fputs(text, ctx.outputs.action_file);
 }
 
-int char_token(ReadContext& ctx, const unsigned char* text, int) {
+// In UTF-8 mode a character is a code point (reader/utf8_patterns.h); a
+// malformed one is reported and dropped.
+int utf8_char_token(ReadContext& ctx, const unsigned char* text, int length) {
+  int value = utf8_char_value(ctx, text, length);
+  if (value < 0) return NO_TOKEN;
+  ctx.reader.scanner.token_value = value;
+  return TOK_CHAR;
+}
+int char_token(ReadContext& ctx, const unsigned char* text, int length) {
+  if (ctx.reader.scanner.utf8) return utf8_char_token(ctx, text, length);
   ctx.reader.scanner.token_value = text[0];
   return TOK_CHAR;
 }
+int property_token(ReadContext& ctx, const unsigned char* text, int length) {
+  int index = utf8_property_set(ctx, text, length);
+  if (index < 0) return NO_TOKEN;
+  ctx.reader.scanner.token_value = index;
+  return TOK_CODE_POINT_SET;
+}
 int escape_token(ReadContext& ctx, const unsigned char* text, int length) {
+  if (ctx.reader.scanner.utf8) {
+    if (text[1] == 'p' || text[1] == 'P') return property_token(ctx, text, length);
+    return utf8_char_token(ctx, text, length);
+  }
   ctx.reader.scanner.token_value = escape_value(text, length);
   return TOK_CHAR;
 }
@@ -48,7 +68,15 @@ int back_to_rules(ReadContext& ctx, const unsigned char* text, int length) {
 
 bool is_line_text(int c) { return c >= 0 && c != '\r' && c != '\n'; }
 
+// In UTF-8 mode a character of a pattern takes the continuation bytes after
+// its lead byte; whether they form a well-formed sequence its token decides.
+int utf8_tail(SpecScanner& sc, int end) {
+  if (!sc.utf8 || end != 1 || peek(sc, 0) < 0xC0) return end;
+  while (end < 4 && peek(sc, end) >= 0x80 && peek(sc, end) < 0xC0) ++end;
+  return end;
+}
 int m_any(SpecScanner& sc) { return any(sc, 0); }
+int m_pattern_char(SpecScanner& sc) { return utf8_tail(sc, any(sc, 0)); }
 int m_eol(SpecScanner& sc) { return eol(sc, 0); }
 int m_escape(SpecScanner& sc) { return escape(sc, 0); }
 int m_ident(SpecScanner& sc) { return ident(sc, 0); }
@@ -253,12 +281,14 @@ int enter_scope_comment(ReadContext& ctx, const unsigned char*, int) {
 // CLASS_CACHE_KEY_LIMIT characters or more is read as members without being
 // cached (a long class is rarely written twice, and its key would cost as
 // much memory as its members); so is one holding a NUL character, which
-// would cut the key short.
+// would cut the key short. In UTF-8 mode nothing is cached: a class there is
+// a machine of many states, not one class number (its byte classes are
+// shared instead, note [Byte-class states] in reader/utf8_patterns.cc).
 constexpr int CLASS_CACHE_KEY_LIMIT = 5120;
 int class_text(ReadContext& ctx, const unsigned char* text, int length) {
   SpecScanner& sc = ctx.reader.scanner;
   CharClassTable& classes = ctx.machines.classes;
-  if (length < CLASS_CACHE_KEY_LIMIT && memchr(text, 0, static_cast<size_t>(length)) == nullptr) {
+  if (!sc.utf8 && length < CLASS_CACHE_KEY_LIMIT && memchr(text, 0, static_cast<size_t>(length)) == nullptr) {
     store_name(sc, text, length);
     const auto* key = reinterpret_cast<const unsigned char*>(sc.token_name_text.c_str());
     int cached = find_cached_class(ctx.reader.symbols, key);
@@ -386,7 +416,7 @@ const Row RULES_ROWS[] = {
     {0, m_open_bracket, nullptr, in_rule<unclosed_class>},
     {0, m_name_reference, nullptr, in_rule<name_reference>},
     {0, m_operator, nullptr, in_rule<operator_token>},
-    {0, m_any, nullptr, in_rule<char_token>},
+    {0, m_pattern_char, nullptr, in_rule<char_token>},
     {0, m_escape, nullptr, in_rule<escape_token>},
 };
 
@@ -482,7 +512,7 @@ int missing_quote(ReadContext& ctx, const unsigned char* text, int length) {
   count_line_end(ctx.reader.position, text, length);
   return '"';
 }
-int m_quoted_char(SpecScanner& sc) { return none_of(sc, 0, "\"\r\n"); }
+int m_quoted_char(SpecScanner& sc) { return utf8_tail(sc, none_of(sc, 0, "\"\r\n")); }
 
 const Row QUOTED_ROWS[] = {
     {0, m_quoted_char, nullptr, char_token},
@@ -540,20 +570,20 @@ int m_posix_class_open(SpecScanner& sc) { return posix_class_open(sc, 0); }
 int k_not_dash(SpecScanner& sc, int end) { return none_of(sc, end, "-\r\n"); }
 int k_dash(SpecScanner& sc, int end) { return literal(sc, end, "-"); }
 int k_not_close(SpecScanner& sc, int end) { return none_of(sc, end, "]\r\n"); }
-int m_member_char(SpecScanner& sc) { return none_of(sc, 0, "]\r\n"); }
+int m_member_char(SpecScanner& sc) { return utf8_tail(sc, none_of(sc, 0, "]\r\n")); }
 
 const Row CLASS_START_ROWS[] = {
     {0, m_caret, k_not_dash, class_caret},
     {0, m_caret, k_dash, operator_token},
     {0, m_dash, nullptr, first_member},
-    {0, m_any, nullptr, first_member},
+    {0, m_pattern_char, nullptr, first_member},
     {0, m_escape, nullptr, first_member_escape},
     {0, m_posix_class, nullptr, posix_class_member},
     {0, m_posix_class_open, nullptr, unclosed_posix_class},
 };
 
 const Row CLASS_AFTER_CARET_ROWS[] = {
-    {0, m_any, nullptr, first_member},
+    {0, m_pattern_char, nullptr, first_member},
     {0, m_escape, nullptr, first_member_escape},
     {0, m_posix_class, nullptr, posix_class_member},
     {0, m_posix_class_open, nullptr, unclosed_posix_class},

@@ -63,7 +63,17 @@ void trace_token(ReadContext& ctx, int t) {
     case TOK_EXCLUSIVE_DECL: fputs("%x", out); return;
     case TOK_BLANKS: fputc(' ', out); return;
     case TOK_NAME: fprintf(out, "'%s'", scanner.token_name_text.c_str()); return;
-    case TOK_CHAR: trace_char_value(out, token_value); return;
+    case TOK_CHAR:
+      if (scanner.utf8 && token_value >= RAW_BYTE_TOKEN)
+        fprintf(out, "\\x%02X", static_cast<unsigned>(token_value - RAW_BYTE_TOKEN));
+      else if (scanner.utf8 && token_value >= 0x80)
+        fprintf(out, "\\u{%X}", static_cast<unsigned>(token_value));
+      else
+        trace_char_value(out, token_value);
+      return;
+    case TOK_CODE_POINT_SET:
+      fputs(ctx.reader.grammar.token_sets[static_cast<size_t>(token_value)].text.c_str(), out);
+      return;
     case TOK_NUMBER: fprintf(out, "%d", token_value); return;
     case TOK_CACHED_CLASS: fprintf(out, "[%d]", token_value); return;
     case TOK_EOF_RULE: fputs("<<EOF>>", out); return;
