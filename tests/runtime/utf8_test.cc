@@ -31,14 +31,17 @@ std::vector<std::string> with_utf8(const std::vector<std::string>& kinds) {
   return options;
 }
 
-// Every rule's text is a whole code point or a run of them; the raw-byte
+// Every rule's text is a whole code point or a run of them (a definition's
+// class and a repeat count too); the raw-byte
 // rules take bytes that no well-formed character begins with or that only
 // continue one. Unmatched bytes are echoed.
 const char* const kFormsSpec = R"SPEC(%option utf8
+CYR	[а-я]
 %%
 "αβγ"			printf("<greek-word>");
 é			printf("<e-acute>");
-[а-я]+			printf("<cyr:%s:%d>", yytext, (int) yyleng);
+ü{2,3}			printf("<uu:%d>", (int) yyleng);
+{CYR}+			printf("<cyr:%s:%d>", yytext, (int) yyleng);
 \p{Han}+		printf("<han:%d>", (int) yyleng);
 \p{Nd}+			printf("<nd:%s>", yytext);
 [\p{Lu}_]		printf("<upper:%s>", yytext);
@@ -56,7 +59,8 @@ TEST(Utf8, LiteralsClassesAndDotInEveryTableKind) {
       std::string(kFormsSpec) + "%%\n" + kScanAll, with_utf8(kAllTables),
       {
           from_file("strings and literals", "αβγ é ü", "<greek-word> <e-acute> <u-umlaut>"),
-          from_file("a range of code points", "привет мир", "<cyr:привет:12> <cyr:мир:6>"),
+          from_file("a repeated code point", "üüüü", "<uu:6><u-umlaut>"),
+          from_file("a range in a definition", "привет мир", "<cyr:привет:12> <cyr:мир:6>"),
           from_file("properties", "漢字 ١٢٣ 42 ΑΩ_x",
                     "<han:6> <nd:١٢٣> <nd:42> <upper:Α><upper:Ω><upper:_><not-a:x>"),
           from_file("four-byte escapes", "😀😁", "<grin:4><grin:4>"),
