@@ -736,6 +736,9 @@ class_members
   | class_members TOK_CODE_POINT_SET { add_property(ctx, $2); }
   | class_members TOK_CODE_POINT_SET '-' TOK_CHAR { property_range(ctx, $2); }
   | class_members TOK_CHAR '-' TOK_CODE_POINT_SET { property_range(ctx, $4); }
+  | class_members TOK_CODE_POINT_SET '-' TOK_CODE_POINT_SET { property_range(ctx, $2); }
+  | class_members TOK_CODE_POINT_SET '-' TOK_POSIX_CLASS { property_range(ctx, $2); }
+  | class_members TOK_POSIX_CLASS '-' TOK_CODE_POINT_SET { posix_class_range(ctx, $2); }
   | %empty { $$ = start_class(ctx); }
   ;
 

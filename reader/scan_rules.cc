@@ -47,6 +47,13 @@ int char_token(ReadContext& ctx, const unsigned char* text, int length) {
   return TOK_CHAR;
 }
 int property_token(ReadContext& ctx, const unsigned char* text, int length) {
+  if (ctx.reader.scanner.mode == QUOTED) {
+    store_name(ctx.reader.scanner, text, length);
+    report_located_str(ctx.diag, ctx.reader.position, "property %s inside a quoted string",
+                       ctx.reader.scanner.token_name_text.c_str());
+    ctx.reader.syntax_error_seen = 1;
+    return NO_TOKEN;
+  }
   int index = utf8_property_set(ctx, text, length);
   if (index < 0) return NO_TOKEN;
   ctx.reader.scanner.token_value = index;

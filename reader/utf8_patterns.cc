@@ -214,9 +214,10 @@ int utf8_char_value(ReadContext& ctx, const unsigned char* text, int length) {
   if (text[0] != '\\') return encoded_char(ctx, text, length);
   if (length >= 2 && (text[1] == 'u' || text[1] == 'U')) return code_point_escape(ctx, text, length);
   if (length >= 2 && text[1] >= 0x80) return encoded_char(ctx, text + 1, length - 1);
-  int value = spec_scan::escape_value(text, length);
-  if (value < 0x80) return value;
-  return RAW_BYTE_TOKEN + (value & 0xFF);
+  // An octal escape may pass 0xFF; like a character of the byte mode, it is
+  // the byte of its low eight bits.
+  int byte = spec_scan::escape_value(text, length) & 0xFF;
+  return byte < 0x80 ? byte : RAW_BYTE_TOKEN + byte;
 }
 
 int utf8_property_set(ReadContext& ctx, const unsigned char* text, int length) {

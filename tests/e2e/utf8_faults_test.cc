@@ -52,6 +52,10 @@ TEST(Utf8Faults, BadPatternsFailTheRun) {
       {"reversed range", "[\\u0400-\\u0300]  x", "negative range in character class"},
       {"reversed literal range", "[я-а]  x", "negative range in character class"},
       {"property ends a range", "[a-\\p{L}]  x", "\\p{L} cannot be an end of a range"},
+      {"property begins a range", "[\\p{L}-\\p{N}]  x", "\\p{L} cannot be an end of a range"},
+      {"named class before a property", "[[:alpha:]-\\p{L}]  x",
+       "[:alpha:] cannot be an end of a range"},
+      {"property in a string", "\"a\\p{L}\"  x", "property \\p{L} inside a quoted string"},
       {"raw byte and code point", "[\\x80-é]  x", "a range cannot join a raw byte and a code point"},
       {"raw byte in a negated class", "[^a\\xC3]  x", "raw byte \\xC3 in a negated class"},
   };
