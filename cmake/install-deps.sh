@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build dependencies of gorm with apt-get when any is missing:
-# cmake, ninja, the C and C++ compilers (gcc and clang), bison, GoogleTest and
-# clang's fuzzing runtime.
+# cmake, ninja, the C and C++ compilers (gcc and clang), bison, GoogleTest,
+# ICU (the Unicode data of UTF-8 scanners) and clang's fuzzing runtime.
 set -euo pipefail
 
 missing=()
@@ -12,6 +12,7 @@ command -v g++ >/dev/null || missing+=(g++)
 command -v clang >/dev/null || missing+=(clang)
 command -v bison >/dev/null || missing+=(bison)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+[ -f /usr/include/unicode/uniset.h ] || missing+=(libicu-dev)
 # The fuzzing engine of the fuzz targets comes with clang's runtime libraries.
 if ! command -v clang >/dev/null ||
    [ ! -f "$(clang --print-runtime-dir)/libclang_rt.fuzzer-$(uname -m).a" ]; then
