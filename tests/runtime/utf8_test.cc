@@ -74,7 +74,8 @@ TEST(Utf8, LiteralsClassesAndDotInEveryTableKind) {
 }
 
 // Reads of three bytes cut the characters apart; trailing context gives back
-// bytes, whatever their characters' lengths.
+// bytes, whatever their characters' lengths. The last rule shows each byte
+// that no whole character takes (malformed input, cut or not).
 const char* const kRuntimeSpec = R"SPEC(%top{
 #define YY_READ_BUF_SIZE 3
 }
@@ -93,6 +94,7 @@ x/[\p{Greek}a]+		printf("<x-before:%s>", yytext);
 <GREEK>"</g>"		BEGIN(INITIAL);
 <GREEK>.		printf("<g-other:%s>", yytext);
 .|\n			ECHO;
+[\x80-\xFF]		printf("<b%02X>", (unsigned) (unsigned char) yytext[0]);
 %%
 )SPEC";
 
@@ -113,6 +115,8 @@ TEST(Utf8, TrailingContextRejectYymoreAndConditions) {
           from_file("REJECT", "ab€", "<abe><ab>€"),
           from_file("yymore", "méx", "<more>méx"),
           from_file("start conditions", "<g>αβγ€ </g>α", "<g:αβγ><g-other:€><g-other: >α"),
+          from_file("malformed bytes across reads", "zz\xE2\x82x\xC0\xAF€\xED\xA0\x80\xF0\x9F\x98",
+                    "zz<bE2><b82>x<bC0><bAF>€<bED><bA0><b80><bF0><b9F><b98>"),
           from_pipe("many lines through a pipe", lines, lines_out),
       }));
 }
