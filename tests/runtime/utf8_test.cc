@@ -31,13 +31,19 @@ std::vector<std::string> with_utf8(const std::vector<std::string>& kinds) {
   return options;
 }
 
-// Every rule's text is a whole code point or a run of them (a definition's
-// class and a repeat count too); the raw-byte
+// After "@echo@" every rule echoes its text, so every byte pair passes
+// unchanged, whichever rules take it (the sanitized builds check that no
+// scanner reads outside its buffer or tables). Before it, every rule's text
+// is a whole code point or a run of them (a definition's class and a repeat
+// count too); the raw-byte
 // rules take bytes that no well-formed character begins with or that only
 // continue one. Unmatched bytes are echoed.
 const char* const kFormsSpec = R"SPEC(%option utf8
 CYR	[а-я]
+%x ECHOING
 %%
+"@echo@"		BEGIN(ECHOING);
+<ECHOING>\p{L}+|\p{Nd}+|[^\p{L}\p{Nd}]|\n|[\x80-\xBF]|"é€😀"	ECHO;
 "αβγ"			printf("<greek-word>");
 é			printf("<e-acute>");
 ü{2,3}			printf("<uu:%d>", (int) yyleng);
@@ -54,7 +60,15 @@ a.c			printf("<a-dot-c:%d>", (int) yyleng);
 \n|" "			ECHO;
 )SPEC";
 
+std::string every_byte_pair() {
+  std::string pairs;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) pairs += {static_cast<char>(a), static_cast<char>(b)};
+  return pairs;
+}
+
 TEST(Utf8, LiteralsClassesAndDotInEveryTableKind) {
+  std::string pairs = every_byte_pair();
   check_group(group(
       std::string(kFormsSpec) + "%%\n" + kScanAll, with_utf8(kAllTables),
       {
@@ -70,6 +84,7 @@ TEST(Utf8, LiteralsClassesAndDotInEveryTableKind) {
           from_file("overlong, surrogate, F5 and truncated at the end",
                     "\xC1\xBF \xED\xA0\x80 \xF5 b\xF0\x9F\x98",
                     "\xC1<cont> \xED<cont><cont> \xF5 <not-a:b>\xF0<cont><cont>"),
+          from_file("every byte pair", "@echo@" + pairs + "\xF0\x9F\x98", pairs + "\xF0\x9F\x98"),
       }));
 }
 
