@@ -62,7 +62,10 @@ void free_parser_stack(GrammarState& grammar, void* block) {
 //
 // While a rule is read the grammar counts the single-character units of the
 // current part of its pattern (each character, class and dot counts one) and
-// notes whether an operator lets that part vary in length. At the "/" the
+// notes whether an operator lets that part vary in length. The units are
+// bytes: in UTF-8 mode a code point counts the bytes of its encoding, and a
+// class, "." or property whose members take different numbers of bytes lets
+// the part vary (reader/utf8_patterns.cc). At the "/" the
 // count becomes the head length if the head is fixed; at the end of the
 // trailing part it becomes the trail length if the trail is fixed (or if the
 // head already is). A rule whose head and trail both vary is a variable
@@ -547,16 +550,10 @@ int quoted_char(ReadContext& ctx, int before, int c) {
   return concat_machines(nfa, before, refine_ecs_for_char(ctx, c));
 }
 
-// "\\p{...}" and "\\P{...}" (UTF-8 mode only).
+// \p{...} and \P{...}, UTF-8 mode only.
 const GrammarState::NamedSet& token_set(const ReadContext& ctx, int index) {
   return ctx.reader.grammar.token_sets[static_cast<size_t>(index)];
 }
-
-int property_state(ReadContext& ctx, int index) {
-  return utf8_set_machine(ctx, token_set(ctx, index).set);
-}
-
-void add_property(ReadContext& ctx, int index) { utf8_add_class_set(ctx, token_set(ctx, index).set); }
 
 void property_range(ReadContext& ctx, int index) {
   report_located_str(ctx.diag, ctx.reader.position, "%s cannot be an end of a range",
@@ -715,7 +712,7 @@ unit
   | unit '{' TOK_NUMBER '}' { $$ = exact_repeat(ctx, $1, $3); }
   | '.' { $$ = dot_state(ctx); }
   | bracket_class { $$ = $1; }
-  | TOK_CODE_POINT_SET { $$ = property_state(ctx, $1); }
+  | TOK_CODE_POINT_SET { $$ = utf8_property_machine(ctx, $1); }
   | TOK_CACHED_CLASS { $$ = cached_class_state(ctx, $1); }
   | '"' quoted_chars '"' { $$ = $2; }
   | '(' alternation ')' { $$ = $2; }
@@ -733,7 +730,7 @@ class_members
   | class_members TOK_POSIX_CLASS { add_posix_class(ctx, $1, $2); }
   | class_members TOK_POSIX_CLASS '-' TOK_CHAR { posix_class_range(ctx, $2); }
   | class_members TOK_CHAR '-' TOK_POSIX_CLASS { posix_class_range(ctx, $4); }
-  | class_members TOK_CODE_POINT_SET { add_property(ctx, $2); }
+  | class_members TOK_CODE_POINT_SET { utf8_add_class_property(ctx, $2); }
   | class_members TOK_CODE_POINT_SET '-' TOK_CHAR { property_range(ctx, $2); }
   | class_members TOK_CHAR '-' TOK_CODE_POINT_SET { property_range(ctx, $4); }
   | class_members TOK_CODE_POINT_SET '-' TOK_CODE_POINT_SET { property_range(ctx, $2); }

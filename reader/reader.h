@@ -170,7 +170,7 @@ struct TokenReader {
 // What the grammar knows of the lengths of the rule being read; see note
 // [Rule lengths] in reader/parse.y.
 struct RuleLengthState {
-  int unit_count = 0;              // units of the current part of the pattern
+  int unit_count = 0;              // units (bytes) of the current part of the pattern
   int variable_length = 0;         // the current part can match different lengths
   int head_length = 0;             // fixed length of the head, 0 if variable or unknown
   int trail_length = 0;            // fixed length of the trail, 0 otherwise
@@ -195,7 +195,8 @@ struct GrammarState {
   // tokens with their texts, the code points and raw bytes of the class being
   // read, and the classes already made for byte ranges.
   struct NamedSet {
-    CodePointSet set;
+    CodePointSet set;   // the property's code points
+    bool complemented;  // written \P{...}
     std::string text;
   };
   std::vector<NamedSet> token_sets;

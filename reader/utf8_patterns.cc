@@ -172,6 +172,14 @@ CodePointSet folded(const ReadContext& ctx, CodePointSet set) {
   return set;
 }
 
+// "\P{...}" is the complement of the property's set after the case closure
+// under -i, as "[^...]" is (note [Negated UTF-8 classes]).
+CodePointSet property_meaning(const ReadContext& ctx, int index) {
+  const GrammarState::NamedSet& named = ctx.reader.grammar.token_sets[static_cast<size_t>(index)];
+  CodePointSet set = folded(ctx, named.set);
+  return named.complemented ? complement_code_points(set) : set;
+}
+
 bool is_raw_byte(int value) { return value >= RAW_BYTE_TOKEN; }
 
 std::string raw_byte_text(int byte) {
@@ -232,11 +240,11 @@ int utf8_property_set(ReadContext& ctx, const unsigned char* text, int length) {
   }
   GrammarState::NamedSet named;
   named.text = written;
+  named.complemented = text[1] == 'P';
   if (!property_code_points(written.substr(3, written.size() - 4), named.set)) {
     located_error(ctx, "unknown property %s", written);
     return -1;
   }
-  if (text[1] == 'P') named.set = complement_code_points(named.set);
   GrammarState& grammar = ctx.reader.grammar;
   grammar.token_sets.push_back(std::move(named));
   return static_cast<int>(grammar.token_sets.size()) - 1;
@@ -268,8 +276,8 @@ int utf8_dot_machine(ReadContext& ctx) {
   return split_set_machine(ctx, complement_code_points(newline), {});
 }
 
-int utf8_set_machine(ReadContext& ctx, const CodePointSet& set) {
-  return split_set_machine(ctx, folded(ctx, set), {});
+int utf8_property_machine(ReadContext& ctx, int index) {
+  return split_set_machine(ctx, property_meaning(ctx, index), {});
 }
 
 void utf8_start_class(ReadContext& ctx) {
@@ -313,14 +321,14 @@ void utf8_add_class_range(ReadContext& ctx, int lo, int hi) {
   for (int b = low; b <= high; ++b) utf8_add_class_char(ctx, b < 0x80 ? b : RAW_BYTE_TOKEN + b);
 }
 
-void utf8_add_class_set(ReadContext& ctx, const CodePointSet& set) {
-  add_code_point_set(ctx.reader.grammar.class_code_points, set);
+void utf8_add_class_property(ReadContext& ctx, int index) {
+  add_code_point_set(ctx.reader.grammar.class_code_points, property_meaning(ctx, index));
 }
 
 void utf8_add_posix_class(ReadContext& ctx, int number) {
   CodePointSet set;
   posix_class_code_points(posix_class_name(number), set);
-  utf8_add_class_set(ctx, set);
+  add_code_point_set(ctx.reader.grammar.class_code_points, set);
 }
 
 // note [Negated UTF-8 classes]

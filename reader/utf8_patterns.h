@@ -33,14 +33,15 @@ int utf8_property_set(ReadContext& context, const unsigned char* text, int lengt
 // different numbers of bytes varies in length).
 int utf8_char_machine(ReadContext& context, int value);
 int utf8_dot_machine(ReadContext& context);
-int utf8_set_machine(ReadContext& context, const CodePointSet& set);
+// The machine of token_sets[index] (from utf8_property_set).
+int utf8_property_machine(ReadContext& context, int index);
 
 // The bracket being read: members go to the grammar's class store; finish
 // makes its machine, the complement over the code points when `negated`.
 void utf8_start_class(ReadContext& context);
 void utf8_add_class_char(ReadContext& context, int value);
 void utf8_add_class_range(ReadContext& context, int lo, int hi);
-void utf8_add_class_set(ReadContext& context, const CodePointSet& set);
+void utf8_add_class_property(ReadContext& context, int index);
 void utf8_add_posix_class(ReadContext& context, int number);
 int utf8_finish_class(ReadContext& context, bool negated);
 

@@ -137,7 +137,8 @@ TEST(Utf8, TrailingContextRejectYymoreAndConditions) {
 }
 
 // Simple case folding: every member of a cased pair (or triple: k, K and
-// the Kelvin sign; σ, ς and Σ) matches the other.
+// the Kelvin sign; σ, ς and Σ) matches the other; \P{...} is the
+// complement of the closed set, so it takes neither case of a letter.
 const char* const kCaselessSpec = R"SPEC(%%
 "αβγ"		printf("<greek>");
 "привет"	printf("<cyr>");
@@ -147,6 +148,7 @@ const char* const kCaselessSpec = R"SPEC(%%
 k		printf("<k:%d>", (int) yyleng);
 "σ"		printf("<sigma>");
 [é-ë]+		printf("<e:%s>", yytext);
+"!"\P{Ll}	printf("<bang-not-ll:%s>", yytext + 1);
 .|\n		ECHO;
 %%
 )SPEC";
@@ -162,6 +164,8 @@ TEST(Utf8, CaseInsensitiveOverCasedScripts) {
                         from_file("kelvin sign", "k K \u212A", "<k:1> <k:1> <k:3>"),
                         from_file("sigma", "Σ ς σ", "<sigma> <sigma> <sigma>"),
                         from_file("latin with diacritics", "ÉÊëè", "<e:ÉÊë>è"),
+                        from_file("a complement after the closure", "!A!ж!1!Ж",
+                                  "!A!ж<bang-not-ll:1>!Ж"),
                     }));
 }
 
