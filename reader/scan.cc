@@ -229,6 +229,16 @@ int hex_run(SpecScanner& sc, int at, int most) {
 bool is_property_name_char(int c) {
   return is_letter(c) || is_digit(c) || c == '_' || c == '=' || c == '-' || c == '.';
 }
+bool is_spaced_property_name_char(int c) { return c == ' ' || is_property_name_char(c); }
+
+// A property name may hold blanks ("Name=GREEK SMALL LETTER ALPHA") when its
+// brace closes after them; an unclosed name ends before its first blank.
+int property_name(SpecScanner& sc, int at) {
+  int spaced = run_of(sc, at, is_spaced_property_name_char, 0);
+  if (peek(sc, spaced) == '}') return spaced + 1;
+  int end = run_of(sc, at, is_property_name_char, 0);
+  return peek(sc, end) == '}' ? end + 1 : end;
+}
 
 // note [UTF-8 escapes]
 // In UTF-8 mode "\uXXXX", "\UXXXXXXXX" and "\u{X...}" name code points and
@@ -245,10 +255,7 @@ int utf8_escape(SpecScanner& sc, int at) {
   }
   if (c == 'u') return hex_run(sc, after, 4);
   if (c == 'U') return hex_run(sc, after, 8);
-  if ((c == 'p' || c == 'P') && peek(sc, after) == '{') {
-    int end = run_of(sc, after + 1, is_property_name_char, 0);
-    return peek(sc, end) == '}' ? end + 1 : end;
-  }
+  if ((c == 'p' || c == 'P') && peek(sc, after) == '{') return property_name(sc, after + 1);
   if (c >= 0x80) {
     int end = after;
     while (end < at + 5 && peek(sc, end) >= 0x80 && peek(sc, end) < 0xC0) ++end;

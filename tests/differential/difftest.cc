@@ -37,6 +37,7 @@ struct Config {
   bool keep = false;
   bool verbose = false;
   int large_rules = 0;  // --large: the rule sets are padded to this many rules
+  bool utf8 = false;    // --utf8: UTF-8 scanners (note [Code points as bytes] in pattern.h)
   std::vector<std::string> kinds = kAllKinds;
 };
 
@@ -81,6 +82,10 @@ struct Generator {
     static const char* const specials = ".*+?|()[]{}<>/\\\"^$%-,;~'#=!&@_`";
     static const int spaces[] = {' ', '\t', '\n', '\r', '\f', '\v'};
     static const int odd[] = {0x01, 0x1b, 0x7f, 0x80, 0xa0, 0xe9, 0xfe, 0xff};
+    // Code points of two, three and four bytes, the ends of their runs
+    // among them (note [Code points as bytes] in pattern.h).
+    static const int wide[] = {0x80, 0x81, 0x9f, 0xa0, 0xa1, 0xdf, 0xe0, 0xe1, 0xff};
+    if (config.utf8 && below(3) == 0) return wide[below(9)];
     int r = below(100);
     if (r < 55) return letters[below(static_cast<int>(strlen(letters)))];
     if (r < 78) return specials[below(static_cast<int>(strlen(specials)))];
@@ -192,6 +197,7 @@ struct Generator {
     for (int i = 0; i < size; ++i) alphabet.push_back(palette_char());
     set.case_insensitive = chance(12);
     set.interactive = chance(10);
+    set.utf8 = config.utf8;
     if (chance(30)) {
       static const char* const inc[] = {"SA", "SB"};
       static const char* const exc[] = {"XA", "XB"};
@@ -417,6 +423,7 @@ std::vector<std::string> gorm_args(const RuleSet& set, const std::string& kind,
   if (!kind.empty()) args.push_back(kind);
   if (set.case_insensitive) args.push_back("-i");
   if (set.interactive) args.push_back("-I");
+  if (set.utf8) args.push_back("-U");
   if (!out.empty()) args.push_back("-o" + out);
   return args;
 }
@@ -520,9 +527,9 @@ Outcome build_and_compare(const RuleSet& set, const std::vector<std::string>& in
     std::vector<Token> tokens;
     if (!oracle.scan(inputs[i], tokens)) continue;
     std::string name = "in" + std::to_string(i);
-    write_file(dir + "/" + name, inputs[i]);
+    write_file(dir + "/" + name, set.utf8 ? utf8_text(inputs[i]) : inputs[i]);
     run.push_back(name);
-    o.expected += "I\n" + Oracle::transcript(tokens);
+    o.expected += "I\n" + Oracle::transcript(set.utf8 ? Oracle::in_utf8(tokens) : tokens);
   }
   o.walk_differences = oracle.walk_differences();
   if (run.size() == 1) return o;
@@ -858,7 +865,8 @@ std::string reproduction(uint64_t seed, const std::string& kind, const RuleSet& 
   }
   std::string files;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    repro += "printf " + shell_printf_word(inputs[i]) + " > in" + std::to_string(i) + "\n";
+    std::string input = set.utf8 ? utf8_text(inputs[i]) : inputs[i];
+    repro += "printf " + shell_printf_word(input) + " > in" + std::to_string(i) + "\n";
     files += " in" + std::to_string(i);
   }
   repro += config.gorm;
@@ -1052,6 +1060,7 @@ void usage() {
       "  --minimize-seconds N  time a minimisation may take (default 240)\n"
       "  --large N             pad every rule set to N rules (words, REJECT, q+/z+)\n"
       "  --show SEED           print the specification and inputs of a seed\n"
+      "  --utf8                UTF-8 scanners (-U): bytes of 0x80 and above stand for code points\n"
       "  --keep --verbose\n");
 }
 
@@ -1060,7 +1069,7 @@ int show_seed(uint64_t seed) {
   RuleSet set = g.generate();
   printf("%s", specification(set).c_str());
   for (const std::string& in : generate_inputs(set, g.alphabet, seed, config.inputs)) {
-    printf("--- input: \"%s\"\n", c_escape(in).c_str());
+    printf("--- input: \"%s\"\n", c_escape(set.utf8 ? utf8_text(in) : in).c_str());
   }
   return 0;
 }
@@ -1119,6 +1128,8 @@ int main(int argc, char** argv) {
       config.verbose = true;
     } else if (a == "--large") {
       config.large_rules = std::max(0, atoi(value().c_str()));
+    } else if (a == "--utf8") {
+      config.utf8 = true;
     } else {
       usage();
       return a == "--help" ? 0 : 2;

@@ -134,6 +134,19 @@ bool Oracle::scan(const std::string& original, std::vector<Token>& tokens) const
   return true;
 }
 
+std::vector<Token> Oracle::in_utf8(const std::vector<Token>& tokens) {
+  std::vector<Token> out;
+  for (const Token& t : tokens) {
+    std::string text = utf8_text(t.text);
+    if (t.rule != 0) {
+      out.push_back({t.rule, text});
+      continue;
+    }
+    for (char c : text) out.push_back({0, std::string(1, c)});
+  }
+  return out;
+}
+
 std::string Oracle::transcript(const std::vector<Token>& tokens) {
   std::string out;
   char buf[8];

@@ -51,6 +51,11 @@ class Oracle {
   // The text a scanner built by the tester prints for these tokens.
   static std::string transcript(const std::vector<Token>& tokens);
 
+  // The tokens of a scan in UTF-8 mode as the scanner sees them (note [Code
+  // points as bytes] in pattern.h): the texts in UTF-8, and the default
+  // rule's character as one token per byte, since that rule takes bytes.
+  static std::vector<Token> in_utf8(const std::vector<Token>& tokens);
+
   // Tokens of the scans so far whose text the walk back made differ from
   // the meaning of their rule.
   int walk_differences() const { return walk_differences_; }

@@ -32,8 +32,9 @@ std::string hex(int c, bool upper_digits) {
 
 // The backslash form of a character ("\n", "\*", "\q"), or "" when the
 // character has none that reads back as itself (digits, and the letters
-// that start a named or numeric escape, read as something else).
-std::string backslash_form(int c, bool in_definition) {
+// that start a named or numeric escape, read as something else; in UTF-8
+// mode also the letters of the code-point and property escapes).
+std::string backslash_form(int c, bool in_definition, bool utf8) {
   switch (c) {
     case 7: return "\\a";
     case 8: return "\\b";
@@ -45,6 +46,7 @@ std::string backslash_form(int c, bool in_definition) {
   }
   if (c == 0 || (c >= '0' && c <= '9')) return "";
   if (strchr("abfnrtvxX", c) != nullptr) return "";
+  if (utf8 && strchr("pPuU", c) != nullptr) return "";
   // A definition loses trailing blanks, so a final "\ " would lose its blank.
   if (c == ' ' && in_definition) return "";
   return std::string("\\") + static_cast<char>(c);
@@ -57,12 +59,53 @@ std::string backslash_form(int c, bool in_definition) {
 // would not read back as the character falls back to the next one, ending
 // at octal, which always works. Octal always has three digits and hex two,
 // so a digit that follows is never taken into the escape.
-std::string spell(int c, uint32_t form, bool plain_ok, bool in_definition) {
+int utf8_width(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+void append_utf8(uint32_t cp, std::string& out) {
+  int n = utf8_width(cp);
+  static const unsigned char lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  if (n == 1) {
+    out += static_cast<char>(cp);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    int shift = 6 * (n - 1 - i);
+    unsigned bits = (cp >> shift) & (i == 0 ? 0x3Fu >> (n - 1) : 0x3Fu);
+    out += static_cast<char>((i == 0 ? lead[n] : 0x80) | bits);
+  }
+}
+
+// A character of 0x80 and above in UTF-8 mode: its code point, plain or in
+// one of the three code-point escapes (note [Code points as bytes]).
+std::string spell_code_point(int c, uint32_t form, bool plain_ok) {
+  uint32_t cp = code_point_of(c);
+  char buf[16];
+  switch (form % 4) {
+    case 0:
+      if (plain_ok) {
+        std::string out;
+        append_utf8(cp, out);
+        return out;
+      }
+      [[fallthrough]];
+    case 1: snprintf(buf, sizeof buf, (form & 8) ? "\\u{%X}" : "\\u{%x}", cp); return buf;
+    case 2:
+      if (cp <= 0xFFFF) {
+        snprintf(buf, sizeof buf, "\\u%04X", cp);
+        return buf;
+      }
+      [[fallthrough]];
+    default: snprintf(buf, sizeof buf, "\\U%08X", cp); return buf;
+  }
+}
+
+std::string spell(int c, uint32_t form, bool plain_ok, bool in_definition, bool utf8 = false) {
   if ((form & kPrintableStyle) && (c < 32 || c >= 127)) plain_ok = false;
+  if (utf8 && c >= 0x80) return spell_code_point(c, form, plain_ok);
   for (uint32_t f = form % 4;; f = (f + 1) % 4) {
     if (f == 0 && plain_ok) return std::string(1, static_cast<char>(c));
     if (f == 1) {
-      std::string b = backslash_form(c, in_definition);
+      std::string b = backslash_form(c, in_definition, utf8);
       if (!b.empty()) return b;
     }
     if (f == 2) return octal(c);
@@ -102,14 +145,15 @@ std::vector<std::pair<int, int>> class_pieces(const CharSet& members, uint32_t s
   return pieces;
 }
 
-std::string spell_class_char(int c, uint32_t form, bool first, bool last, bool negated) {
+std::string spell_class_char(int c, uint32_t form, bool first, bool last, bool negated,
+                             bool utf8) {
   bool plain = c != 0 && c != ']' && c != '\\' && c != '\r' && c != '\n';
   if (c == '-' && !first && !last) plain = false;
   if (c == '^' && first && !negated) plain = false;
-  return spell(c, form, plain, false);
+  return spell(c, form, plain, false, utf8);
 }
 
-std::string class_text(const Node& node) {
+std::string class_text(const Node& node, bool utf8) {
   std::vector<std::pair<int, int>> pieces = class_pieces(node.members, node.style);
   Rng rng(node.style ^ 0x5bd1e995u);
   std::string out = node.negated ? "[^" : "[";
@@ -121,11 +165,11 @@ std::string class_text(const Node& node) {
     uint32_t f1 = (rng() % 8 < 6 ? 0 : static_cast<uint32_t>(rng())) | printable;
     uint32_t f2 = (rng() % 8 < 6 ? 0 : static_cast<uint32_t>(rng())) | printable;
     if (lo == hi) {
-      out += spell_class_char(lo, f1, first, last, node.negated);
+      out += spell_class_char(lo, f1, first, last, node.negated, utf8);
     } else {
-      out += spell_class_char(lo, f1, first, false, node.negated);
+      out += spell_class_char(lo, f1, first, false, node.negated, utf8);
       out += "-";
-      out += spell_class_char(hi, f2, false, last, node.negated);
+      out += spell_class_char(hi, f2, false, last, node.negated, utf8);
     }
   }
   return out + "]";
@@ -143,31 +187,34 @@ struct SpecWriter {
   bool in_definition;
   std::string out;
   size_t line_start_at;  // where a character would begin the line; npos if nowhere
+  bool utf8;             // note [Code points as bytes]
 
   void write_char(int c, uint32_t style) {
     uint32_t form = style % 5;
     uint32_t printable = style & kPrintableStyle;
     if (form == 4) {
-      out += "\"" + spell(c, (style >> 3) | printable, plain_in_quotes(c), in_definition) + "\"";
+      out += "\"" + spell(c, (style >> 3) | printable, plain_in_quotes(c), in_definition, utf8) +
+             "\"";
       return;
     }
     bool plain = plain_in_pattern(c);
     // "^" and "%" are ordinary characters except at the start of a line.
     if (c == '^' || c == '%') plain = out.size() != line_start_at;
-    out += spell(c, form | (style & 8) | printable, plain, in_definition);
+    out += spell(c, form | (style & 8) | printable, plain, in_definition, utf8);
   }
 
   void write(const Node& node) {
     switch (node.kind) {
       case kChar: write_char(node.ch, node.style); break;
-      case kSet: out += class_text(node); break;
+      case kSet: out += class_text(node, utf8); break;
       case kDot: out += "."; break;
       case kQuoted: {
         out += "\"";
         Rng rng(node.style);
         for (unsigned char c : node.text) {
           uint32_t form = rng() % 4 == 0 ? static_cast<uint32_t>(rng()) : 0;
-          out += spell(c, form | (node.style & kPrintableStyle), plain_in_quotes(c), in_definition);
+          out += spell(c, form | (node.style & kPrintableStyle), plain_in_quotes(c), in_definition,
+                       utf8);
         }
         out += "\"";
         break;
@@ -298,7 +345,57 @@ std::string ere_set(CharSet set, bool fold) {
   return (negated ? "[^" : "[") + body + "]";
 }
 
+// The bytes of one character in UTF-8 mode, -1 when they vary: with -i,
+// "k" and "s" also take the Kelvin sign (three bytes) and the long s (two).
+int char_byte_length(int c, bool fold) {
+  int folded = fold_char(c);
+  if (fold && (folded == 'k' || folded == 's')) return -1;
+  return utf8_width(code_point_of(c));
+}
+
+// note [Byte lengths of classes]
+// A class's written ranges cover more code points than its bytes stand for,
+// but the code points ascend with the bytes, so the lengths of a range's two
+// ends bound those of every code point in it. A negated class and "." take
+// code points of three and four bytes beyond those of the bytes, so they
+// always vary.
+int byte_length(const Node& node, bool fold) {
+  if (node.kind == kDot || (node.kind == kSet && node.negated)) return -1;
+  if (node.kind == kChar) return char_byte_length(node.ch, fold);
+  if (node.kind == kQuoted) {
+    int total = 0;
+    for (unsigned char c : node.text) {
+      int n = char_byte_length(c, fold);
+      if (n < 0) return -1;
+      total += n;
+    }
+    return total;
+  }
+  int length = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (!node.members[c]) continue;
+    int n = char_byte_length(c, fold);
+    if (n < 0 || (length != 0 && n != length)) return -1;
+    length = n;
+  }
+  return length;
+}
+
 }  // namespace
+
+uint32_t code_point_of(int c) {
+  c &= 0xFF;
+  if (c < 0x80) return static_cast<uint32_t>(c);
+  if (c < 0xA0) return 0x0620u + static_cast<uint32_t>(c - 0x80);   // Arabic letters
+  if (c < 0xE0) return 0x4E00u + static_cast<uint32_t>(c - 0xA0);   // CJK ideographs
+  return 0x1F600u + static_cast<uint32_t>(c - 0xE0);                // emoji
+}
+
+std::string utf8_text(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) append_utf8(code_point_of(c), out);
+  return out;
+}
 
 Node make_char(int ch, uint32_t style) {
   Node n;
@@ -332,13 +429,14 @@ Node make_repeat(Node kid, int lo, int hi, bool exact) {
   return n;
 }
 
-std::string spec_pattern_text(const Node& node, bool in_definition, bool at_line_start) {
-  SpecWriter w{in_definition, "", at_line_start ? 0 : std::string::npos};
+std::string spec_pattern_text(const Node& node, bool in_definition, bool at_line_start,
+                              bool utf8) {
+  SpecWriter w{in_definition, "", at_line_start ? 0 : std::string::npos, utf8};
   w.write(node);
   return w.out;
 }
 
-std::string spec_rule_pattern(const Rule& rule) {
+std::string spec_rule_pattern(const Rule& rule, bool utf8) {
   std::string text;
   if (!rule.conditions.empty()) {
     text += "<";
@@ -348,7 +446,7 @@ std::string spec_rule_pattern(const Rule& rule) {
     text += ">";
   }
   if (rule.bol) text += "^";
-  SpecWriter w{false, text, rule.bol ? std::string::npos : text.size()};
+  SpecWriter w{false, text, rule.bol ? std::string::npos : text.size(), utf8};
   w.write(rule.head);
   if (rule.has_trail) {
     w.out += "/";
@@ -373,11 +471,11 @@ std::string spec_text(const RuleSet& set, const std::vector<std::string>& action
     out += "\n";
   }
   for (const auto& [name, def] : set.names) {
-    out += name + " " + spec_pattern_text(def, true, false) + "\n";
+    out += name + " " + spec_pattern_text(def, true, false, set.utf8) + "\n";
   }
   out += "%%\n";
   for (size_t i = 0; i < set.rules.size(); ++i) {
-    out += spec_rule_pattern(set.rules[i]) + set.rules[i].spacing + actions[i] + "\n";
+    out += spec_rule_pattern(set.rules[i], set.utf8) + set.rules[i].spacing + actions[i] + "\n";
   }
   out += "%%\n";
   out += user_code;
@@ -442,6 +540,15 @@ std::string ere_text(const Node& node, const RuleSet& set, bool fold) {
 }
 
 int fixed_length(const Node& node, const RuleSet& set) {
+  if (set.utf8) {
+    switch (node.kind) {
+      case kChar:
+      case kSet:
+      case kDot:
+      case kQuoted: return byte_length(node, set.case_insensitive);
+      default: break;
+    }
+  }
   switch (node.kind) {
     case kChar:
     case kSet:

@@ -77,16 +77,30 @@ struct RuleSet {
   std::vector<Rule> rules;
   bool case_insensitive = false;  // -i
   bool interactive = false;       // -I
+  bool utf8 = false;              // -U: see note [Code points as bytes]
 };
+
+// note [Code points as bytes]
+// In UTF-8 mode the rule sets, inputs and the oracle stay over bytes, and
+// each byte of 0x80 and above stands for one code point (code_point_of):
+// caseless letters of two bytes, CJK ideographs of three and emoji of four,
+// ascending with the bytes, so a class range written between two code points
+// takes exactly the code points of its bytes. The specification names those
+// code points; the inputs are written and the tokens compared in UTF-8.
+uint32_t code_point_of(int c);
+std::string utf8_text(const std::string& bytes);
 
 // Specification text of one pattern (no anchors), as it stands on a rule line
 // (`in_definition` false) or in a name definition. `at_line_start` tells that
 // the text begins a line or follows a start-condition prefix, where "^" and
 // "%" would mean something else.
-std::string spec_pattern_text(const Node& node, bool in_definition, bool at_line_start);
+// With `utf8` the characters of 0x80 and above are written as their code
+// points (note [Code points as bytes]).
+std::string spec_pattern_text(const Node& node, bool in_definition, bool at_line_start,
+                              bool utf8 = false);
 
 // The whole rule line without its action; the rule's pattern text.
-std::string spec_rule_pattern(const Rule& rule);
+std::string spec_rule_pattern(const Rule& rule, bool utf8 = false);
 
 // The specification text of a rule set: definitions, the rules with the
 // given action texts, and the user code after the second "%%".
@@ -103,7 +117,9 @@ std::string ere_text(const Node& node, const RuleSet& set, bool fold);
 CharSet matched_chars(const Node& node, bool fold);
 
 // Fixed length in the generator's sense: no operator that allows different
-// lengths anywhere (names expanded); -1 otherwise.
+// lengths anywhere (names expanded); -1 otherwise. In UTF-8 mode it counts
+// bytes, so a class whose code points take different numbers of bytes
+// varies.
 int fixed_length(const Node& node, const RuleSet& set);
 bool nullable(const Node& node, const RuleSet& set);
 

@@ -78,13 +78,22 @@ TEST(Utf8Faults, WellFormedCounterpartsSucceed) {
       "\\u0041\\U0001F600\\u{10FFFF}  x\n"
       "[\\u0300-\\u0400\\p{Greek}[:alpha:]\\x80-\\xFF]  y /* é */\n"
       "\"a€\"|\\é|\\P{L}  printf(\"€\");\n"
-      "[^\\p{Script=Latin}\\n]  z\n"
+      "[^\\p{Script=Latin}\\n]|\\p{Name=GREEK SMALL LETTER ALPHA}  z\n"
       "%%\n/* ü */\n";
   GormRun utf8 = run_spec("%option utf8\n%%\n" + rules);
   EXPECT_EQ(utf8.status, 0) << messages(utf8);
   EXPECT_EQ(messages(utf8), "");
+  // -v names the Unicode data in UTF-8 mode only.
+  GormRun verbose = run_spec("%%\n\\p{L}  x\n", {"-U", "-v"});
+  EXPECT_EQ(verbose.status, 0) << messages(verbose);
+  std::string report = messages(verbose);
+  size_t start = report.find("\n  Unicode ");
+  ASSERT_NE(start, std::string::npos) << report;
+  std::string line = report.substr(start + 1, report.find('\n', start + 1) - start - 1);
+  EXPECT_EQ(line.substr(line.size() - 11), " data (ICU)") << line;
   GormRun bytes = run_spec("%%\n\\u12 x\n\\pL x\n[a\\xC3]  x\né  y\n");
   EXPECT_EQ(bytes.status, 0) << messages(bytes);
+  EXPECT_EQ(messages(run_spec("%%\na  x\n", {"-v"})).find("Unicode"), std::string::npos);
 }
 
 }  // namespace

@@ -31,13 +31,19 @@ std::vector<std::string> with_utf8(const std::vector<std::string>& kinds) {
   return options;
 }
 
-// Every rule's text is a whole code point or a run of them (a definition's
-// class and a repeat count too); the raw-byte
+// After "@echo@" every rule echoes its text, so every byte pair passes
+// unchanged, whichever rules take it (the sanitized builds check that no
+// scanner reads outside its buffer or tables). Before it, every rule's text
+// is a whole code point or a run of them (a definition's class and a repeat
+// count too); the raw-byte
 // rules take bytes that no well-formed character begins with or that only
 // continue one. Unmatched bytes are echoed.
 const char* const kFormsSpec = R"SPEC(%option utf8
 CYR	[а-я]
+%x ECHOING
 %%
+"@echo@"		BEGIN(ECHOING);
+<ECHOING>\p{L}+|\p{Nd}+|[^\p{L}\p{Nd}]|\n|[\x80-\xBF]|"é€😀"	ECHO;
 "αβγ"			printf("<greek-word>");
 é			printf("<e-acute>");
 ü{2,3}			printf("<uu:%d>", (int) yyleng);
@@ -54,7 +60,15 @@ a.c			printf("<a-dot-c:%d>", (int) yyleng);
 \n|" "			ECHO;
 )SPEC";
 
+std::string every_byte_pair() {
+  std::string pairs;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) pairs += {static_cast<char>(a), static_cast<char>(b)};
+  return pairs;
+}
+
 TEST(Utf8, LiteralsClassesAndDotInEveryTableKind) {
+  std::string pairs = every_byte_pair();
   check_group(group(
       std::string(kFormsSpec) + "%%\n" + kScanAll, with_utf8(kAllTables),
       {
@@ -70,11 +84,13 @@ TEST(Utf8, LiteralsClassesAndDotInEveryTableKind) {
           from_file("overlong, surrogate, F5 and truncated at the end",
                     "\xC1\xBF \xED\xA0\x80 \xF5 b\xF0\x9F\x98",
                     "\xC1<cont> \xED<cont><cont> \xF5 <not-a:b>\xF0<cont><cont>"),
+          from_file("every byte pair", "@echo@" + pairs + "\xF0\x9F\x98", pairs + "\xF0\x9F\x98"),
       }));
 }
 
 // Reads of three bytes cut the characters apart; trailing context gives back
-// bytes, whatever their characters' lengths.
+// bytes, whatever their characters' lengths. The last rule shows each byte
+// that no whole character takes (malformed input, cut or not).
 const char* const kRuntimeSpec = R"SPEC(%top{
 #define YY_READ_BUF_SIZE 3
 }
@@ -93,6 +109,7 @@ x/[\p{Greek}a]+		printf("<x-before:%s>", yytext);
 <GREEK>"</g>"		BEGIN(INITIAL);
 <GREEK>.		printf("<g-other:%s>", yytext);
 .|\n			ECHO;
+[\x80-\xFF]		printf("<b%02X>", (unsigned) (unsigned char) yytext[0]);
 %%
 )SPEC";
 
@@ -113,6 +130,8 @@ TEST(Utf8, TrailingContextRejectYymoreAndConditions) {
           from_file("REJECT", "ab€", "<abe><ab>€"),
           from_file("yymore", "méx", "<more>méx"),
           from_file("start conditions", "<g>αβγ€ </g>α", "<g:αβγ><g-other:€><g-other: >α"),
+          from_file("malformed bytes across reads", "zz\xE2\x82x\xC0\xAF€\xED\xA0\x80\xF0\x9F\x98",
+                    "zz<bE2><b82>x<bC0><bAF>€<bED><bA0><b80><bF0><b9F><b98>"),
           from_pipe("many lines through a pipe", lines, lines_out),
       }));
 }
