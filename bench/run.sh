@@ -14,6 +14,8 @@
 #      Debian's wamerican list, one rule a word (bench/capacity.sh): gorm in
 #      every table kind, re2c and Ragel, compile times, and the -Cem scanners'
 #      byte rates on text made of their words.
+#   4. UTF-8: a Unicode identifier tokenizer in gorm -U and re2c -8 on mixed
+#      text and on ASCII source (bench/utf8/run.sh).
 # Builds gorm (Release) and installs re2c, Ragel and wamerican from Debian
 # when they are missing; counts instructions with valgrind when it is installed. Not a test:
 # the figures depend on the machine. See bench/README.md.
@@ -25,7 +27,7 @@
 #   BENCH_TIMEOUT       seconds one generation or compilation may take (60)
 #   BENCH_JOBS          generation and compile jobs at a time (half the
 #                       cores, at most 4)
-#   BENCH_ONLY          "throughput", "generation" or "capacity": only that part
+#   BENCH_ONLY          "throughput", "generation", "capacity" or "utf8": only that part
 #   BENCH_CAPACITY_TIMEOUT  seconds a peer's generation or any compilation of
 #                       the capacity part may take (300)
 #   BENCH_BUILD         build and work directory (bench/build)
@@ -421,9 +423,14 @@ generation_goals() {
 # Large vocabularies, one rule a word (bench/capacity.sh).
 capacity() { bash "$bench/capacity.sh" "$gorm" "$work/capacity"; }
 
+# ------------------------------------------------------------- UTF-8
+
+utf8() { bash "$bench/utf8/run.sh" "$gorm" "$work/utf8" "$mb" "$runs"; }
+
 case $only in
   throughput) throughput ;;
   generation) generation ;;
   capacity) capacity ;;
-  *) throughput; generation; capacity ;;
+  utf8) utf8 ;;
+  *) throughput; generation; capacity; utf8 ;;
 esac

@@ -2,6 +2,8 @@
 // sequences and the byte automaton of code-point sets (checked against every
 // code point and every byte string they accept), property and bracket class
 // names, simple case closure, and the data version.
+#include "unicode/unicode.h"
+
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
@@ -17,7 +19,6 @@
 
 #include "gormdefs.h"
 #include "machines/machines.h"
-#include "unicode/unicode.h"
 
 namespace {
 
@@ -90,7 +91,11 @@ int encode(uint32_t c, unsigned char* out) {
 long decode_strict(const std::vector<unsigned char>& bytes) {
   if (bytes.empty()) return -1;
   unsigned char b = bytes[0];
-  size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  size_t n = b < 0x80             ? 1
+             : (b & 0xE0) == 0xC0 ? 2
+             : (b & 0xF0) == 0xE0 ? 3
+             : (b & 0xF8) == 0xF0 ? 4
+                                  : 0;
   if (n == 0 || bytes.size() != n) return -1;
   static const uint32_t lead_bits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
   static const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -277,7 +282,8 @@ void spell(const Utf8Sequence& s, unsigned char* bytes, int i, Accepted& accepte
   }
 }
 
-void expect_sequences_language(const std::vector<Utf8Sequence>& seqs, const std::vector<char>& member) {
+void expect_sequences_language(const std::vector<Utf8Sequence>& seqs,
+                               const std::vector<char>& member) {
   Accepted accepted(member);
   unsigned char bytes[4] = {};
   for (const Utf8Sequence& s : seqs) spell(s, bytes, 0, accepted);
@@ -302,12 +308,12 @@ TEST(CodePointSets, AddMergesOverlappingAndTouchingRanges) {
   };
   const Case cases[] = {
       {{{5, 9}, {1, 2}, {20, 30}}, "1-2 5-9 14-1E"},
-      {{{5, 9}, {10, 12}}, "5-C"},      // touching after
-      {{{5, 9}, {1, 4}}, "1-9"},        // touching before
+      {{{5, 9}, {10, 12}}, "5-C"},                 // touching after
+      {{{5, 9}, {1, 4}}, "1-9"},                   // touching before
       {{{1, 2}, {5, 6}, {9, 10}, {2, 9}}, "1-A"},  // bridges several
-      {{{1, 10}, {3, 4}}, "1-A"},       // inside
+      {{{1, 10}, {3, 4}}, "1-A"},                  // inside
       {{{0, 0}, {UNICODE_MAX, UNICODE_MAX}}, "0 10FFFF"},
-      {{{7, 3}}, ""},                   // reversed ends add nothing
+      {{{7, 3}}, ""},  // reversed ends add nothing
   };
   for (const Case& c : cases) {
     CodePointSet set;
@@ -403,22 +409,37 @@ TEST(Utf8Machine, MatchesExactlyTheMembersOfEachSet) {
 TEST(Utf8Machine, NeverMatchesMalformedInput) {
   ByteMachine m(everything());
   const std::vector<std::vector<unsigned char>> malformed = {
-      {0xC0, 0x80}, {0xC1, 0xBF},                          // overlong two-byte forms
-      {0xE0, 0x80, 0x80}, {0xE0, 0x9F, 0xBF},              // overlong three-byte forms
-      {0xF0, 0x8F, 0xBF, 0xBF},                            // overlong four-byte form
-      {0xED, 0xA0, 0x80}, {0xED, 0xBF, 0xBF},              // surrogates
-      {0xF4, 0x90, 0x80, 0x80}, {0xF7, 0xBF, 0xBF, 0xBF},  // above U+10FFFF
-      {0xF5}, {0xF8, 0x80, 0x80, 0x80}, {0xFF},            // never lead bytes
-      {0x80}, {0xBF}, {0x41, 0x80},                        // lone continuation bytes
-      {0xC3}, {0xE4, 0xB8}, {0xF0, 0x9F, 0x98},            // truncated
-      {0xC3, 0x41}, {0xE4, 0x41, 0x80},                    // interrupted
+      {0xC0, 0x80},
+      {0xC1, 0xBF},  // overlong two-byte forms
+      {0xE0, 0x80, 0x80},
+      {0xE0, 0x9F, 0xBF},        // overlong three-byte forms
+      {0xF0, 0x8F, 0xBF, 0xBF},  // overlong four-byte form
+      {0xED, 0xA0, 0x80},
+      {0xED, 0xBF, 0xBF},  // surrogates
+      {0xF4, 0x90, 0x80, 0x80},
+      {0xF7, 0xBF, 0xBF, 0xBF},  // above U+10FFFF
+      {0xF5},
+      {0xF8, 0x80, 0x80, 0x80},
+      {0xFF},  // never lead bytes
+      {0x80},
+      {0xBF},
+      {0x41, 0x80},  // lone continuation bytes
+      {0xC3},
+      {0xE4, 0xB8},
+      {0xF0, 0x9F, 0x98},  // truncated
+      {0xC3, 0x41},
+      {0xE4, 0x41, 0x80},  // interrupted
       {},
   };
   for (const auto& bytes : malformed)
     EXPECT_FALSE(m.accepts(bytes.data(), static_cast<int>(bytes.size()))) << bytes.size();
-  for (const auto& bytes : std::vector<std::vector<unsigned char>>{
-           {0x00}, {0xC2, 0x80}, {0xE0, 0xA0, 0x80}, {0xED, 0x9F, 0xBF}, {0xEE, 0x80, 0x80},
-           {0xF0, 0x90, 0x80, 0x80}, {0xF4, 0x8F, 0xBF, 0xBF}})
+  for (const auto& bytes : std::vector<std::vector<unsigned char>>{{0x00},
+                                                                   {0xC2, 0x80},
+                                                                   {0xE0, 0xA0, 0x80},
+                                                                   {0xED, 0x9F, 0xBF},
+                                                                   {0xEE, 0x80, 0x80},
+                                                                   {0xF0, 0x90, 0x80, 0x80},
+                                                                   {0xF4, 0x8F, 0xBF, 0xBF}})
     EXPECT_TRUE(m.accepts(bytes.data(), static_cast<int>(bytes.size())));
 }
 
@@ -480,14 +501,18 @@ TEST(Properties, NamesAgreeWithTheCharacterData) {
     const char* name;
     std::function<bool(UChar32)> member;
   };
-  auto gc = [](uint32_t mask) { return [mask](UChar32 c) { return (U_GET_GC_MASK(c) & mask) != 0; }; };
+  auto gc = [](uint32_t mask) {
+    return [mask](UChar32 c) { return (U_GET_GC_MASK(c) & mask) != 0; };
+  };
   auto script = [](UScriptCode code) {
     return [code](UChar32 c) {
       UErrorCode status = U_ZERO_ERROR;
       return uscript_getScript(c, &status) == code;
     };
   };
-  auto binary = [](UProperty p) { return [p](UChar32 c) { return u_hasBinaryProperty(c, p) != 0; }; };
+  auto binary = [](UProperty p) {
+    return [p](UChar32 c) { return u_hasBinaryProperty(c, p) != 0; };
+  };
   const Case cases[] = {
       {"L", gc(U_GC_L_MASK)},
       {"Letter", gc(U_GC_L_MASK)},
@@ -576,19 +601,19 @@ TEST(CaseClosure, SimpleFoldingClassesOfCasedScripts) {
     const char* closure;
   };
   const Case cases[] = {
-      {'k', "4B 6B 212A"},              // Kelvin sign
+      {'k', "4B 6B 212A"},  // Kelvin sign
       {0x212A, "4B 6B 212A"},
-      {'s', "53 73 17F"},               // long s
-      {0x3C2, "3A3 3C2-3C3"},           // final sigma
-      {0x3B8, "398 3B8 3D1 3F4"},       // theta and its symbol forms
-      {0x3AC, "386 3AC"},               // Greek with tonos
-      {0xE9, "C9 E9"},                  // Latin with acute
-      {0x1E9E, "DF 1E9E"},              // capital sharp s
-      {0x434, "414 434 1C81"},          // Cyrillic de and its long-legged form
-      {0x561, "531 561"},               // Armenian ayb
-      {0x10400, "10400 10428"},         // Deseret
-      {'1', "31"},                      // uncased
-      {0x130, "130"},                   // dotted capital I folds only in full
+      {'s', "53 73 17F"},          // long s
+      {0x3C2, "3A3 3C2-3C3"},      // final sigma
+      {0x3B8, "398 3B8 3D1 3F4"},  // theta and its symbol forms
+      {0x3AC, "386 3AC"},          // Greek with tonos
+      {0xE9, "C9 E9"},             // Latin with acute
+      {0x1E9E, "DF 1E9E"},         // capital sharp s
+      {0x434, "414 434 1C81"},     // Cyrillic de and its long-legged form
+      {0x561, "531 561"},          // Armenian ayb
+      {0x10400, "10400 10428"},    // Deseret
+      {'1', "31"},                 // uncased
+      {0x130, "130"},              // dotted capital I folds only in full
   };
   for (const Case& c : cases) {
     CodePointSet set = set_of({{c.c, c.c}});

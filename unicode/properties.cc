@@ -123,6 +123,8 @@ bool posix_class_code_points(const std::string& name, CodePointSet& out) {
   return false;
 }
 
+namespace {
+
 // note [Simple case closure]
 //
 // Simple case folding maps each code point to one code point; two code
@@ -134,26 +136,52 @@ bool posix_class_code_points(const std::string& name, CodePointSet& out) {
 // A member of `set` in such a class brings the whole class in. ICU's own
 // case closure would use full folding and add sequences, which a class of
 // code points cannot hold.
-void close_over_simple_case(CodePointSet& set) {
+//
+// The classes are fixed by the Unicode data, so they are built once (a
+// thousand foldings, about a millisecond) and only read after that; the
+// reader asks for the closure of every character of a -i scanner.
+struct CaseClasses {
+  // Every code point of a class of two or more, ascending, with its folding.
+  std::vector<std::pair<uint32_t, uint32_t>> folding;
+  std::map<uint32_t, std::vector<uint32_t>> members;  // folding -> its class
+};
+
+CaseClasses build_case_classes() {
+  CaseClasses classes;
   icu::UnicodeSet changing;
-  if (!icu_property("Changes_When_Casefolded", "", changing)) return;
-  std::map<uint32_t, std::vector<uint32_t>> classes;  // folding -> the code points of its class
-  std::map<uint32_t, uint32_t> folding;               // code point -> its folding
+  if (!icu_property("Changes_When_Casefolded", "", changing)) return classes;
+  std::map<uint32_t, uint32_t> folding;
   for (int32_t i = 0; i < changing.getRangeCount(); ++i) {
     for (UChar32 c = changing.getRangeStart(i); c <= changing.getRangeEnd(i); ++c) {
       uint32_t f = static_cast<uint32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
       if (f == static_cast<uint32_t>(c)) continue;
-      auto& members = classes[f];
+      auto& members = classes.members[f];
       if (members.empty()) members.push_back(f);
       members.push_back(static_cast<uint32_t>(c));
       folding[static_cast<uint32_t>(c)] = f;
       folding[f] = f;
     }
   }
+  classes.folding.assign(folding.begin(), folding.end());
+  return classes;
+}
+
+const CaseClasses& case_classes() {
+  static const CaseClasses classes = build_case_classes();
+  return classes;
+}
+
+}  // namespace
+
+// See note [Simple case closure].
+void close_over_simple_case(CodePointSet& set) {
+  const CaseClasses& classes = case_classes();
   CodePointSet added;
-  for (const auto& entry : folding) {
-    if (!contains_code_point(set, entry.first)) continue;
-    for (uint32_t c : classes[entry.second]) add_code_points(added, c, c);
+  for (const auto& r : set.ranges) {
+    auto it = std::lower_bound(classes.folding.begin(), classes.folding.end(),
+                               std::make_pair(r.first, uint32_t{0}));
+    for (; it != classes.folding.end() && it->first <= r.second; ++it)
+      for (uint32_t c : classes.members.at(it->second)) add_code_points(added, c, c);
   }
   add_code_point_set(set, added);
 }

@@ -71,7 +71,8 @@ CodePointSet complement_code_points(const CodePointSet& set) {
 
   CodePointSet out;
   for (const Range& g : gaps.ranges) {
-    if (g.first < SURROGATE_FIRST) out.ranges.emplace_back(g.first, std::min(g.second, SURROGATE_FIRST - 1));
+    if (g.first < SURROGATE_FIRST)
+      out.ranges.emplace_back(g.first, std::min(g.second, SURROGATE_FIRST - 1));
     if (g.second > SURROGATE_LAST)
       out.ranges.emplace_back(std::max(g.first, SURROGATE_LAST + 1), g.second);
   }

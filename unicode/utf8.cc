@@ -148,11 +148,13 @@ bool sequence_before(const Utf8Sequence& a, const Utf8Sequence& b) {
 
 struct Edge {
   int lo, hi, target;
-  bool operator<(const Edge& o) const { return std::tie(lo, hi, target) < std::tie(o.lo, o.hi, o.target); }
+  bool operator<(const Edge& o) const {
+    return std::tie(lo, hi, target) < std::tie(o.lo, o.hi, o.target);
+  }
 };
 
 struct ByteAutomaton {
-  std::vector<std::vector<Edge>> edges;       // outgoing edges of each node; node 0 is final
+  std::vector<std::vector<Edge>> edges;      // outgoing edges of each node; node 0 is final
   std::map<std::vector<Edge>, int> node_of;  // the node of each edge list
   std::vector<std::map<std::vector<int>, int>> built;  // node of each subset, per position
 };
@@ -210,7 +212,8 @@ int write_node(NfaStore& nfa, const ByteAutomaton& a, int node, std::vector<int>
   if (entry[static_cast<size_t>(node)] != 0) return entry[static_cast<size_t>(node)];
   const std::vector<Edge>& edges = a.edges[static_cast<size_t>(node)];
   std::vector<int> targets;
-  for (const Edge& e : edges) targets.push_back(write_node(nfa, a, e.target, entry, byte_range_state));
+  for (const Edge& e : edges)
+    targets.push_back(write_node(nfa, a, e.target, entry, byte_range_state));
   std::vector<int> states;
   for (size_t i = 0; i < edges.size(); ++i) {
     int s = byte_range_state(edges[i].lo, edges[i].hi);
@@ -232,7 +235,8 @@ int write_node(NfaStore& nfa, const ByteAutomaton& a, int node, std::vector<int>
 
 std::vector<Utf8Sequence> utf8_sequences(const CodePointSet& set) {
   std::vector<Utf8Sequence> seqs;
-  for (const auto& r : set.ranges) split_scalar_range(r.first, std::min(r.second, UNICODE_MAX), seqs);
+  for (const auto& r : set.ranges)
+    split_scalar_range(r.first, std::min(r.second, UNICODE_MAX), seqs);
   for (bool changed = true; changed;) {
     changed = false;
     for (int k = 3; k >= 0; --k) changed = merge_at(seqs, k) || changed;
