@@ -289,13 +289,14 @@ std::vector<std::string> generate_inputs(const RuleSet& set, const std::vector<i
     // Now and then one long input, so that tokens straddle buffer refills.
     // A scanner with variable trailing context keeps its state stack in a
     // fixed buffer and refuses to grow its text buffer ("input buffer
-    // overflow"), so its long input stays below the buffer size.
+    // overflow"), so its long input stays below the buffer size (in UTF-8
+    // mode a character may take four bytes).
     // Rule sets padded by --large have a slow oracle: short inputs only,
     // each ending with tokens of the trailing-context rule.
     if (config.large_rules > 0) limit = 60;
     if (k == count - 1 && seed % 10 == 0 && config.large_rules == 0) {
       segments = 1 << 30;
-      limit = has_variable_trailing_context(set) ? 12000 : 24000;
+      limit = has_variable_trailing_context(set) ? (config.utf8 ? 3000 : 12000) : 24000;
     }
     for (int s = 0; s < segments && in.size() < limit; ++s) {
       int r = g.below(100);
