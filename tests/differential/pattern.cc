@@ -301,6 +301,25 @@ CharSet class_meaning(const Node& node, bool fold) {
   return result;
 }
 
+// note [Case closure of code-point ranges]
+// In UTF-8 mode -i closes a class's code points under simple case folding
+// after its ranges are taken whole: a range is every code point between its
+// ends, whatever their case, and a range across U+017F (long s) or U+212A
+// (Kelvin sign) also takes "s" or "k", their folds. The members over folded
+// input are the folds of the characters between the ends.
+CharSet utf8_class_meaning(const Node& node, bool fold) {
+  CharSet result;
+  for (auto [lo, hi] : class_pieces(node.members, node.style)) {
+    for (int c = lo; c <= hi; ++c) result[fold ? fold_char(c) : c] = true;
+    if (!fold) continue;
+    uint32_t first = code_point_of(lo), last = code_point_of(hi);
+    if (first <= 0x17F && 0x17F <= last) result['s'] = true;
+    if (first <= 0x212A && 0x212A <= last) result['k'] = true;
+  }
+  if (node.negated) result.flip();
+  return result;
+}
+
 std::string ere_char(int c) {
   if (c == '^') return "\\^";
   if (strchr(".[]()*+?{}|$\\", c) != nullptr) return std::string("[") + static_cast<char>(c) + "]";
@@ -482,13 +501,13 @@ std::string spec_text(const RuleSet& set, const std::vector<std::string>& action
   return out;
 }
 
-CharSet matched_chars(const Node& node, bool fold) {
+CharSet matched_chars(const Node& node, bool fold, bool utf8) {
   CharSet result;
   if (node.kind == kDot) {
     result.set();
     result['\n'] = false;
   } else if (node.kind == kSet) {
-    result = class_meaning(node, fold);
+    result = utf8 ? utf8_class_meaning(node, fold) : class_meaning(node, fold);
   } else if (node.kind == kChar) {
     result[fold ? fold_char(node.ch) : node.ch] = true;
   }
@@ -500,7 +519,7 @@ std::string ere_text(const Node& node, const RuleSet& set, bool fold) {
   switch (node.kind) {
     case kChar: return ere_char(fold ? fold_char(node.ch) : node.ch);
     case kSet:
-    case kDot: return ere_set(matched_chars(node, fold), fold);
+    case kDot: return ere_set(matched_chars(node, fold, set.utf8), fold);
     case kQuoted: {
       if (node.text.empty()) return "()";
       std::string out = "(";
@@ -628,7 +647,7 @@ void sample(const Node& node, const RuleSet& set, bool fold, Rng& rng, std::stri
     case kChar: emit(fold ? fold_char(node.ch) : node.ch); break;
     case kSet:
     case kDot: {
-      CharSet chars = matched_chars(node, fold);
+      CharSet chars = matched_chars(node, fold, set.utf8);
       if (fold) {
         for (int c = 'A'; c <= 'Z'; ++c) chars[c] = false;
       }

@@ -113,8 +113,9 @@ std::string spec_text(const RuleSet& set, const std::vector<std::string>& action
 // cannot hold it).
 std::string ere_text(const Node& node, const RuleSet& set, bool fold);
 
-// The members a class or "." matches, over folded input when `fold` is set.
-CharSet matched_chars(const Node& node, bool fold);
+// The members a class or "." matches, over folded input when `fold` is set;
+// in UTF-8 mode a class's ranges are case-closed whole (pattern.cc).
+CharSet matched_chars(const Node& node, bool fold, bool utf8 = false);
 
 // Fixed length in the generator's sense: no operator that allows different
 // lengths anywhere (names expanded); -1 otherwise. In UTF-8 mode it counts
