@@ -153,8 +153,8 @@ entries_of() { sed -n 's|^  \([0-9]*\) total table entries needed|\1|p' "$1" | h
 seconds() { cat "$work/median-$1-$2"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-mixed_bytes=$(stat -c %s "$mixed")
-ascii_bytes=$(stat -c %s "$ascii")
+mixed_bytes=$(stat -L -c %s "$mixed")
+ascii_bytes=$(stat -L -c %s "$ascii")
 share=$(LC_ALL=C tr -d '\000-\177' < "$mixed" | wc -c)
 echo
 echo "UTF-8 tokenizer ([\\p{XID_Start}_]\\p{XID_Continue}*, numbers, blanks, other code points,"
