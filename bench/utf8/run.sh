@@ -6,8 +6,11 @@
 # -U in -f and -Cem and by re2c -8 from the same rules (utok.re.in, its
 # classes written from ICU by re2c-classes.cc); all compiled by gcc -O2.
 # Figures: DFA states and -Cem table entries from gorm -v, generation time
-# (best of three), and the scan time (median of RUNS) on MB MB of mixed text
-# (make-text.c, about 48% non-ASCII bytes) against re2c's, and on about MB MB
+# (best of three), and the run time (median of RUNS) on MB MB of mixed text
+# (make-text.c, about 48% non-ASCII bytes) against re2c's, both of the whole
+# program and of its scan phase alone (the time of loading the file into
+# memory is the same for every preloaded program and is left out of the
+# latter; utokens.h times the phases), and on about MB MB
 # of ASCII source (the C headers of make-input.sh less their non-ASCII
 # bytes) against the same tokenizer with ASCII identifiers. The token
 # counts of every scanner of an input must agree, or the run fails. re2c's
@@ -109,21 +112,36 @@ check_counts "$ascii" "${ascii_scanners[@]}"
 # ------------------------------------------------------------- timing
 
 # time_rounds INPUT TAG NAME...: RUNS rounds, each scanner once a round;
-# the median of each into $work/median-TAG-NAME.
+# the median of each into $work/median-TAG-NAME, and the medians of the
+# phases the program reports (UTOK_PHASES, see utokens.h) into
+# $work/median-TAG-NAME-read and -scan.
 time_rounds() {
-  local input=$1 tag=$2 i name t0 t1
+  local input=$1 tag=$2 i name t0 t1 phase
   shift 2
-  for name in "$@"; do rm -f "$work/times-$tag-$name"; done
+  for name in "$@"; do
+    for phase in "" -read -scan; do rm -f "$work/times-$tag-$name$phase"; done
+  done
   for ((i = 0; i < runs; ++i)); do
     for name in "$@"; do
       t0=$EPOCHREALTIME
-      "$work/$name" "$input" > /dev/null
+      UTOK_PHASES=1 "$work/$name" "$input" > /dev/null 2> "$work/phases-$tag-$name"
       t1=$EPOCHREALTIME
       elapsed "$t0" "$t1" >> "$work/times-$tag-$name"
       echo >> "$work/times-$tag-$name"
+      : > "$work/times-$tag-$name-read.new"
+      : > "$work/times-$tag-$name-scan.new"
+      awk '$1 == "read" { print $2 > r; print $4 > s }' r="$work/times-$tag-$name-read.new" \
+        s="$work/times-$tag-$name-scan.new" "$work/phases-$tag-$name"
+      for phase in -read -scan; do
+        cat "$work/times-$tag-$name$phase.new" >> "$work/times-$tag-$name$phase"
+      done
     done
   done
-  for name in "$@"; do median < "$work/times-$tag-$name" > "$work/median-$tag-$name"; done
+  for name in "$@"; do
+    for phase in "" -read -scan; do
+      median < "$work/times-$tag-$name$phase" > "$work/median-$tag-$name$phase"
+    done
+  done
 }
 time_rounds "$mixed" mixed "${scanners[@]}"
 time_rounds "$ascii" ascii "${ascii_scanners[@]}"
@@ -135,8 +153,8 @@ entries_of() { sed -n 's|^  \([0-9]*\) total table entries needed|\1|p' "$1" | h
 seconds() { cat "$work/median-$1-$2"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-mixed_bytes=$(stat -c %s "$mixed")
-ascii_bytes=$(stat -c %s "$ascii")
+mixed_bytes=$(stat -L -c %s "$mixed")
+ascii_bytes=$(stat -L -c %s "$ascii")
 share=$(LC_ALL=C tr -d '\000-\177' < "$mixed" | wc -c)
 echo
 echo "UTF-8 tokenizer ([\\p{XID_Start}_]\\p{XID_Continue}*, numbers, blanks, other code points,"
@@ -151,13 +169,21 @@ done
 echo
 echo "Mixed text: $(awk -v b="$mixed_bytes" 'BEGIN { printf "%.0f", b / 1e6 }') MB, $(awk -v s="$share" -v b="$mixed_bytes" 'BEGIN { printf "%.1f", 100 * s / b }')% non-ASCII bytes," \
   "$(awk '$1 == "total" { print $2 }' "$work/counts-gorm-f.txt") tokens, median of $runs runs"
-echo "(file: read through yyin; +buf: preloaded and scanned in place, as re2c's program does)"
-printf '%-14s %8s %8s %8s\n' scanner seconds "MB/s" "x re2c"
+echo "(file: read through yyin; +buf: preloaded and scanned in place, as re2c's program does;"
+echo " seconds: the whole program; read and scan: its two phases, timed inside it)"
+printf '%-14s %8s %8s %8s %8s %8s %8s\n' scanner seconds "MB/s" "x re2c" "read" "scan" "x re2c"
 for name in "${scanners[@]}"; do
   s=$(seconds mixed "$name")
+  scan=$(seconds mixed "$name-scan")
   x=-
-  [ $have_re2c -eq 1 ] && x=$(ratio "$s" "$(seconds mixed re2c)")
-  printf '%-14s %8.3f %8.0f %8s\n' "$name" "$s" "$(awk -v b="$mixed_bytes" -v s="$s" 'BEGIN { print b / 1e6 / s }')" "$x"
+  xscan=-
+  if [ $have_re2c -eq 1 ]; then
+    x=$(ratio "$s" "$(seconds mixed re2c)")
+    xscan=$(ratio "$scan" "$(seconds mixed re2c-scan)")
+  fi
+  printf '%-14s %8.3f %8.0f %8s %8.3f %8.3f %8s\n' "$name" "$s" \
+    "$(awk -v b="$mixed_bytes" -v s="$s" 'BEGIN { print b / 1e6 / s }')" "$x" \
+    "$(seconds mixed "$name-read")" "$scan" "$xscan"
 done
 echo
 echo "ASCII source: $(awk -v b="$ascii_bytes" 'BEGIN { printf "%.0f", b / 1e6 }') MB of C headers less their non-ASCII bytes, median of $runs runs"

@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 
 enum utoken_category { U_IDENTIFIER, U_NUMBER, U_BLANKS, U_OTHER, U_MALFORMED, U_CATEGORIES };
 
@@ -22,6 +23,29 @@ static void print_utoken_counts(void) {
     total += utoken_counts[i];
   }
   printf("%-11s %ld\n", "total", total);
+}
+
+/* Phase times: with UTOK_PHASES set in the environment, each program writes
+   "read S scan S" to stderr, the seconds spent loading the file into memory
+   (0 when the scanner reads it through yyin) and the seconds of the scan
+   itself, so the benchmark can compare the same phase of every program. */
+static double utok_clock(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double) t.tv_sec + (double) t.tv_nsec / 1e9;
+}
+
+static double utok_phase_marks[3];
+
+/* Marks the start (0), the end of the read (1) and the end of the scan (2). */
+static void utok_mark(int phase) {
+  utok_phase_marks[phase] = utok_clock();
+}
+
+static void print_utok_phases(void) {
+  if (getenv("UTOK_PHASES") != NULL)
+    fprintf(stderr, "read %.4f scan %.4f\n", utok_phase_marks[1] - utok_phase_marks[0],
+            utok_phase_marks[2] - utok_phase_marks[1]);
 }
 
 /* The whole file in memory, followed by two NULs (the end for re2c's
