@@ -1007,6 +1007,7 @@ TEST(Runtime, OutputIsReproducible) {
       {&plain, {"-f", "spec.l"}},
       {&plain, {"-CF", "-h", "-d", "spec.l"}},
       {&plain, {"-L", "-i", "spec.l"}},
+      {&plain, {"-G", "-h", "spec.l"}},
   };
   for (const auto& c : cases) {
     std::map<std::string, std::string> first;
