@@ -55,6 +55,7 @@ constexpr int END_MARK_MOVE = -1;    // the move on NUL inside the loop: the end
 constexpr int IF_CHAIN_RANGES = 3;   // the most ranges off the default tested with ifs
 constexpr int CASES_PER_LINE = 8;    // case labels on one line of a switch
 constexpr int MOVE_TEXT_SIZE = 96;   // room for the text of one move
+constexpr int BYTE_TEXT_SIZE = 16;   // room for a byte as a case label
 
 void code_line(CodeWriter& code, const char* format, ...) {
   write_indent(code);
@@ -107,14 +108,14 @@ void move_text(int s, int move, char* text) {
 // A byte as a case label or an operand: letters and digits as characters.
 void byte_text(int b, char* text) {
   if (b < 128 && isalnum(b))
-    snprintf(text, 8, "'%c'", b);
+    snprintf(text, BYTE_TEXT_SIZE, "'%c'", b);
   else
-    snprintf(text, 8, "%d", b);
+    snprintf(text, BYTE_TEXT_SIZE, "%d", b);
 }
 
 // The test of *yy_cp against bytes lo .. hi, never one that always holds.
 void range_test(int lo, int hi, char* text, size_t size) {
-  char low[8], high[8];
+  char low[BYTE_TEXT_SIZE], high[BYTE_TEXT_SIZE];
   byte_text(lo, low);
   byte_text(hi, high);
   if (lo == hi)
@@ -166,7 +167,7 @@ void collect_ranges(const int* moves, int fallback, std::vector<Range>& ranges) 
 }
 
 void emit_range_tests(CodeWriter& code, int s, const std::vector<Range>& ranges, int fallback) {
-  char test[64], text[MOVE_TEXT_SIZE];
+  char test[4 * BYTE_TEXT_SIZE + 32], text[MOVE_TEXT_SIZE];
   code_line(code, "++yy_cp;");
   for (const Range& range : ranges) {
     range_test(range.lo, range.hi, test, sizeof test);
@@ -191,7 +192,7 @@ void emit_switch(CodeWriter& code, int s, int fallback,
     if (by_move[i].first != fallback && (i == 0 || by_move[i - 1].first != by_move[i].first))
       groups.push_back({by_move[i].second, static_cast<int>(i)});
   std::sort(groups.begin(), groups.end());
-  char text[MOVE_TEXT_SIZE], label[8];
+  char text[MOVE_TEXT_SIZE], label[BYTE_TEXT_SIZE];
   code_line(code, "switch ( *++yy_cp )");
   ++code.code_indent;
   code_line(code, "{");
