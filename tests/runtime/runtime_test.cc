@@ -601,7 +601,7 @@ TEST(Runtime, Buffers) {
   const std::string fixed =
       "<^one> <^pushed> <text> <two>|<^a><nul><b><nul>|" + file_part + file_part;
   check_group(
-      group(kBuffersSpec, {"", "-Cm", "-f", "-F"},
+      group(kBuffersSpec, {"", "-Cm", "-f", "-F", "-G"},
             {
                 from_file("standard input", "x push\ny", fixed + "<^x> <^pushed> <text>\n<^y>|"),
                 from_file("empty standard input", "", fixed + "|"),
@@ -714,7 +714,7 @@ TEST(Runtime, InputCode) {
 TEST(Runtime, DebugTrace) {
   check_group(group(
       "%%\n[a-z]+\tprintf(\"<%s>\", yytext);\n[0-9]+\tyylex_debug = 0;\n%%" + std::string(kScanAll),
-      {"-d", "-d -f", "-d -F", "-d -Cm"},
+      {"-d", "-d -f", "-d -F", "-d -Cm", "-d -G"},
       {failing("a trace up to a number", "ab cd\n12 ef", "<ab> <cd>\n <ef>", 0,
                "-- rule at line 2 matched \"ab\"\n"
                "-- default rule matched \" \"\n"
@@ -830,7 +830,7 @@ int main()
 )SPEC";
 
 TEST(Runtime, ScannerClass) {
-  Group g = group(kClassSpec, {"", "-f", "-F", "-I"},
+  Group g = group(kClassSpec, {"", "-f", "-F", "-I", "-G"},
                   {from_file("standard input", "q 9\n",
                              "a1:alpha b1:x a2:1 b2:3 a3:+ b1:y a1:+x <str:s t:1>a2:22 "
                              "| 2 2 12 1 |c1:q c2:9 s1:first {!}s1:second ")});
@@ -853,7 +853,7 @@ TEST(Runtime, InteractiveScannerAnswersEachLine) {
   const Compiler* cxx = runtime_test::find_compiler(Language::Cxx, "clang");
   ASSERT_NE(cxx, nullptr);
   int index = 0;
-  for (const char* options : {"-I", "-Ce -I", "-Cm -I", "-C -I"}) {
+  for (const char* options : {"-I", "-Ce -I", "-Cm -I", "-C -I", "-G -I"}) {
     Generated g = runtime_test::generate(spec, options);
     ASSERT_TRUE(g.ok) << g.gorm_error;
     std::vector<Build> builds;
