@@ -37,10 +37,16 @@
 // refill records every accepting state it passes, as the table scanners do.
 //
 // Entry: a token starts in a start state, through a switch of the start
-// states only; yy_match, where the end-of-buffer action resumes with yy_cp at
-// the next character, enters any state through a switch of all of them.
-// Both step yy_cp back one place first, which stays inside the buffer: its
-// first place holds the character before the text.
+// states (yy_token_start). The end-of-buffer action resumes at yy_match with
+// yy_cp at the next character: after a NUL of the input, in the state the
+// NUL led to, through a switch of those states; after a refill, by reading
+// the text again from the start of the match (yy_bp), which makes the same
+// moves and passes any NUL of the input the same way. A switch of every
+// state would be the compiler's largest piece of work in a scanner of
+// thousands of states; the text read again costs what the recomputation of
+// the state at a refill costs anyway. Each entry steps yy_cp back one place
+// first, which stays inside the buffer: its first place holds the character
+// before the text.
 //
 // Each state's moves are grouped by target; the most common target is the
 // default, and the rest are maximal byte ranges. With at most IF_CHAIN_RANGES
@@ -95,12 +101,15 @@ bool records_acceptance(const ScannerSource& source, int s, const int* moves) {
   return false;
 }
 
-// The text of a move from state s: to a label, or the jam.
-void move_text(int s, int move, char* text) {
+// The statement of a move from state s: to a label, or the jam (with
+// `state_set`, yy_current_state holds s already).
+void move_text(int s, int move, bool state_set, char* text) {
   if (move > 0)
     snprintf(text, MOVE_TEXT_SIZE, "goto yy_state%d;", move);
   else if (move == END_MARK_MOVE)
     snprintf(text, MOVE_TEXT_SIZE, "goto yy_end_mark;");
+  else if (state_set)
+    snprintf(text, MOVE_TEXT_SIZE, "goto yy_find_action;");
   else
     snprintf(text, MOVE_TEXT_SIZE, "{ yy_current_state = %d; goto yy_find_action; }", s);
 }
@@ -132,10 +141,34 @@ struct Range {
   int lo, hi, move;
 };
 
+// The tests of one state: the bytes it tests with their moves, and the
+// statement for every other byte.
+struct StateTests {
+  std::vector<std::pair<int, int>> cases;  // (move, byte) of each byte tested, sorted
+  std::vector<Range> ranges;               // the bytes tested as maximal ranges of one move
+  char fallback[MOVE_TEXT_SIZE];           // the statement for the bytes not tested
+};
+
+// The bytes b with tested[b], into tests.cases and tests.ranges.
+void collect_tests(const int* moves, const bool* tested, StateTests& tests) {
+  tests.cases.clear();
+  tests.ranges.clear();
+  for (int b = 0; b < CHAR_SET_SIZE; ++b) {
+    if (!tested[b]) continue;
+    tests.cases.push_back({moves[b], b});
+    Range* last = tests.ranges.empty() ? nullptr : &tests.ranges.back();
+    if (last != nullptr && last->hi == b - 1 && last->move == moves[b])
+      last->hi = b;
+    else
+      tests.ranges.push_back({b, b, moves[b]});
+  }
+  std::sort(tests.cases.begin(), tests.cases.end());
+}
+
 // The most common move other than the end mark (of equal counts, the one
-// of the lowest byte); by_move gets the (move, byte) pairs, sorted.
-int default_move(const int* moves, std::vector<std::pair<int, int>>& by_move) {
-  by_move.clear();
+// of the lowest byte).
+int default_move(const int* moves) {
+  std::vector<std::pair<int, int>> by_move;
   for (int b = 0; b < CHAR_SET_SIZE; ++b) by_move.push_back({moves[b], b});
   std::sort(by_move.begin(), by_move.end());
   int best = 0, best_count = 0, best_first = CHAR_SET_SIZE;
@@ -155,54 +188,33 @@ int default_move(const int* moves, std::vector<std::pair<int, int>>& by_move) {
   return best;
 }
 
-void collect_ranges(const int* moves, int fallback, std::vector<Range>& ranges) {
-  ranges.clear();
-  for (int b = 0; b < CHAR_SET_SIZE; ++b) {
-    if (moves[b] == fallback) continue;
-    if (!ranges.empty() && ranges.back().hi == b - 1 && ranges.back().move == moves[b])
-      ranges.back().hi = b;
-    else
-      ranges.push_back({b, b, moves[b]});
-  }
-}
-
-void emit_range_tests(CodeWriter& code, int s, const std::vector<Range>& ranges, int fallback) {
+void emit_range_tests(CodeWriter& code, int s, bool state_set, const StateTests& tests) {
   char test[4 * BYTE_TEXT_SIZE + 32], text[MOVE_TEXT_SIZE];
-  code_line(code, "++yy_cp;");
-  for (const Range& range : ranges) {
+  for (const Range& range : tests.ranges) {
     range_test(range.lo, range.hi, test, sizeof test);
-    move_text(s, range.move, text);
+    move_text(s, range.move, state_set, text);
     code_line(code, "if ( %s ) %s", test, text);
   }
-  move_text(s, fallback, text);
-  if (fallback > 0 || fallback == END_MARK_MOVE) {
-    code_line(code, "%s", text);
-  } else {
-    code_line(code, "yy_current_state = %d;", s);
-    code_line(code, "goto yy_find_action;");
-  }
+  code_line(code, "%s", tests.fallback);
 }
 
-// One case list per move other than the default, in the order of their
-// first bytes.
-void emit_switch(CodeWriter& code, int s, int fallback,
-                 const std::vector<std::pair<int, int>>& by_move) {
-  std::vector<std::pair<int, int>> groups;  // (first byte, first index in by_move)
-  for (size_t i = 0; i < by_move.size(); ++i)
-    if (by_move[i].first != fallback && (i == 0 || by_move[i - 1].first != by_move[i].first))
-      groups.push_back({by_move[i].second, static_cast<int>(i)});
+// One case list per move, in the order of their first bytes.
+void emit_switch(CodeWriter& code, int s, bool state_set, const StateTests& tests) {
+  const std::vector<std::pair<int, int>>& cases = tests.cases;
+  std::vector<std::pair<int, size_t>> groups;  // (first byte, first index in cases)
+  for (size_t i = 0; i < cases.size(); ++i)
+    if (i == 0 || cases[i - 1].first != cases[i].first) groups.push_back({cases[i].second, i});
   std::sort(groups.begin(), groups.end());
   char text[MOVE_TEXT_SIZE], label[BYTE_TEXT_SIZE];
-  code_line(code, "switch ( *++yy_cp )");
+  code_line(code, "switch ( *yy_cp )");
   ++code.code_indent;
   code_line(code, "{");
-  for (const std::pair<int, int>& group : groups) {
-    int move = by_move[static_cast<size_t>(group.second)].first;
+  for (const std::pair<int, size_t>& group : groups) {
+    int move = cases[group.second].first;
     int on_line = 0;
-    for (size_t i = static_cast<size_t>(group.second);
-         i < by_move.size() && by_move[i].first == move; ++i) {
+    for (size_t i = group.second; i < cases.size() && cases[i].first == move; ++i) {
       if (on_line == 0) write_indent(code);
-      byte_text(by_move[i].second, label);
+      byte_text(cases[i].second, label);
       fprintf(code.out, on_line == 0 ? "case %s:" : " case %s:", label);
       if (++on_line == CASES_PER_LINE) {
         fputc('\n', code.out);
@@ -211,27 +223,92 @@ void emit_switch(CodeWriter& code, int s, int fallback,
     }
     if (on_line != 0) fputc('\n', code.out);
     ++code.code_indent;
-    move_text(s, move, text);
+    move_text(s, move, state_set, text);
     code_line(code, "%s", text);
     --code.code_indent;
   }
   code_line(code, "default:");
   ++code.code_indent;
-  if (fallback > 0 || fallback == END_MARK_MOVE) {
-    move_text(s, fallback, text);
-    code_line(code, "%s", text);
-  } else {
-    code_line(code, "yy_current_state = %d;", s);
-    code_line(code, "goto yy_find_action;");
-  }
+  code_line(code, "%s", tests.fallback);
   --code.code_indent;
   code_line(code, "}");
   --code.code_indent;
 }
 
+// note [Shared tests]
+// Many states make the moves of another state on most bytes: in a keyword
+// scanner every state inside a keyword goes on as the identifier state does
+// except on the keyword's next letter. Such a state s tests only the bytes
+// where it differs from its base t and goes on to t's tests (the label
+// yy_test<t>) for the others, which keeps the code of a large vocabulary
+// small enough to compile in seconds. A jam in t's tests must stop in s, so
+// both s and t set yy_current_state before their tests; the action lookup
+// reads nothing else of the state. The base of s is its most common target
+// other than itself, taken when it differs on at most MAX_BASE_DIFFERENCES
+// bytes and on fewer than s's own tests would cover; a base has no base of
+// its own, so no chain of bases is ever walked.
+constexpr int MAX_BASE_DIFFERENCES = 24;
+
+struct CodePlan {
+  std::vector<int> base;      // per state: the state whose tests it goes on to, 0 for none
+  std::vector<char> is_base;  // per state: some state goes on to its tests
+};
+
+// The most common positive target of `moves` other than s, 0 if none.
+int common_target(int s, const int* moves) {
+  std::vector<int> targets;
+  for (int b = 1; b < CHAR_SET_SIZE; ++b)
+    if (moves[b] > 0 && moves[b] != s) targets.push_back(moves[b]);
+  std::sort(targets.begin(), targets.end());
+  int best = 0, best_count = 0;
+  for (size_t i = 0; i < targets.size();) {
+    size_t j = i;
+    while (j < targets.size() && targets[j] == targets[i]) ++j;
+    if (static_cast<int>(j - i) > best_count) {
+      best = targets[i];
+      best_count = static_cast<int>(j - i);
+    }
+    i = j;
+  }
+  return best;
+}
+
+int differences(const int* a, const int* b) {
+  int count = 0;
+  for (int c = 1; c < CHAR_SET_SIZE; ++c)
+    if (a[c] != b[c]) ++count;
+  return count;
+}
+
+int own_tests(const int* moves) {
+  int fallback = default_move(moves), count = 0;
+  for (int b = 1; b < CHAR_SET_SIZE; ++b)
+    if (moves[b] != fallback) ++count;
+  return count;
+}
+
+void plan_bases(const ScannerSource& source, CodePlan& plan) {
+  const DfaStore& dfa = source.dfa;
+  plan.base.assign(static_cast<size_t>(dfa.dfa_count) + 1, 0);
+  plan.is_base.assign(static_cast<size_t>(dfa.dfa_count) + 1, 0);
+  int moves[CHAR_SET_SIZE], base_moves[CHAR_SET_SIZE];
+  for (int s = 1; s <= dfa.dfa_count; ++s) {
+    if (s == dfa.end_buffer_state || plan.is_base[s]) continue;
+    state_moves(source, s, moves);
+    int t = common_target(s, moves);
+    if (t == 0 || plan.base[t] != 0) continue;
+    state_moves(source, t, base_moves);
+    if (!has_moves(base_moves)) continue;
+    int count = differences(moves, base_moves);
+    if (count > MAX_BASE_DIFFERENCES || count >= own_tests(moves)) continue;
+    plan.base[s] = t;
+    plan.is_base[t] = 1;
+  }
+}
+
 // The code of state s; returns whether it goes to yy_end_mark.
-bool emit_state(const ScannerSource& source, CodeWriter& code, int s,
-                std::vector<std::pair<int, int>>& by_move, std::vector<Range>& ranges) {
+bool emit_state(const ScannerSource& source, const CodePlan& plan, CodeWriter& code, int s,
+                StateTests& tests) {
   int moves[CHAR_SET_SIZE];
   state_moves(source, s, moves);
   fprintf(code.out, "yy_state%d:\n", s);
@@ -245,28 +322,57 @@ bool emit_state(const ScannerSource& source, CodeWriter& code, int s,
     code_line(code, "yy_last_accepting_state = %d;", s);
     code_line(code, "yy_last_accepting_cpos = yy_cp;");
   }
+  int t = plan.base[static_cast<size_t>(s)];
+  bool state_set = t != 0 || plan.is_base[static_cast<size_t>(s)];
+  if (state_set) code_line(code, "yy_current_state = %d;", s);
+  code_line(code, "++yy_cp;");
+  if (plan.is_base[static_cast<size_t>(s)]) fprintf(code.out, "yy_test%d:\n", s);
+  bool tested[CHAR_SET_SIZE];
+  if (t != 0) {
+    int base_moves[CHAR_SET_SIZE];
+    state_moves(source, t, base_moves);
+    for (int b = 0; b < CHAR_SET_SIZE; ++b) tested[b] = b != 0 && moves[b] != base_moves[b];
+    snprintf(tests.fallback, MOVE_TEXT_SIZE, "goto yy_test%d;", t);
+  } else {
+    moves[0] = END_MARK_MOVE;
+    int fallback = default_move(moves);
+    for (int b = 0; b < CHAR_SET_SIZE; ++b) tested[b] = moves[b] != fallback;
+    move_text(s, fallback, state_set, tests.fallback);
+  }
   moves[0] = END_MARK_MOVE;
-  int fallback = default_move(moves, by_move);
-  collect_ranges(moves, fallback, ranges);
-  if (static_cast<int>(ranges.size()) <= IF_CHAIN_RANGES)
-    emit_range_tests(code, s, ranges, fallback);
+  collect_tests(moves, tested, tests);
+  if (static_cast<int>(tests.ranges.size()) <= IF_CHAIN_RANGES)
+    emit_range_tests(code, s, state_set, tests);
   else
-    emit_switch(code, s, fallback, by_move);
-  return true;
+    emit_switch(code, s, state_set, tests);
+  return t == 0;
 }
 
-// A switch from yy_current_state to the labels of states first .. last
-// (the end-of-buffer state has none); any other state goes to `otherwise`.
-void emit_dispatch(const ScannerSource& source, CodeWriter& code, int first, int last,
-                   const char* otherwise) {
+// A switch from yy_current_state to the labels of `states`, stepping yy_cp
+// back first; any other state goes on after the switch.
+void emit_dispatch(CodeWriter& code, const std::vector<int>& states) {
+  if (states.empty()) return;
   code_line(code, "switch ( yy_current_state )");
   ++code.code_indent;
   code_line(code, "{");
-  for (int s = first; s <= last; ++s)
-    if (s != source.dfa.end_buffer_state) code_line(code, "case %d: goto yy_state%d;", s, s);
-  code_line(code, "default: %s", otherwise);
+  for (int s : states) code_line(code, "case %d: --yy_cp; goto yy_state%d;", s, s);
+  code_line(code, "default: break;");
   code_line(code, "}");
   --code.code_indent;
+}
+
+// The states a NUL of the input leads to, in order.
+std::vector<int> nul_targets(const ScannerSource& source) {
+  const DfaStore& dfa = source.dfa;
+  std::vector<char> marked(static_cast<size_t>(dfa.dfa_count) + 1, 0);
+  for (int s = 1; s <= dfa.dfa_count; ++s) {
+    int target = dfa.code_rows[static_cast<size_t>(s - 1) * dfa.code_row_width + source.ecs.nul_class];
+    if (target > 0) marked[static_cast<size_t>(target)] = 1;
+  }
+  std::vector<int> states;
+  for (int s = 1; s <= dfa.dfa_count; ++s)
+    if (marked[static_cast<size_t>(s)]) states.push_back(s);
+  return states;
 }
 
 void write_array(ArrayWriter& arrays, const char* type, const char* name,
@@ -325,18 +431,22 @@ void emit_code_tables(const ScannerSource& source, ArrayWriter& arrays) {
 // See note [Code matcher].
 void emit_code_match_loop(const ScannerSource& source, CodeWriter& code) {
   const DfaStore& dfa = source.dfa;
-  int start_states = 2 * source.conditions.condition_count;
-  code_line(code, "--yy_cp;\t/* a state's code reads the character after yy_cp */");
-  emit_dispatch(source, code, 1, start_states, "goto yy_resume;");
+  std::vector<int> start_states;
+  for (int s = 1; s <= 2 * source.conditions.condition_count; ++s) start_states.push_back(s);
+  plain_line(code.out, "yy_token_start:");
+  emit_dispatch(code, start_states);
+  code_line(code, "goto yy_find_action;");
   plain_line(code.out, "yy_match:");
-  code_line(code, "--yy_cp;");
-  plain_line(code.out, "yy_resume:");
-  emit_dispatch(source, code, 1, dfa.dfa_count, "++yy_cp; goto yy_find_action;");
-  std::vector<std::pair<int, int>> by_move;
-  std::vector<Range> ranges;
+  emit_dispatch(code, nul_targets(source));
+  code_line(code, "yy_cp = yy_bp;\t/* the text is read again from the start of the match */");
+  emit_initial_state(source, code);
+  code_line(code, "goto yy_token_start;");
+  CodePlan plan;
+  plan_bases(source, plan);
+  StateTests tests;
   bool end_mark_used = false;
   for (int s = 1; s <= dfa.dfa_count; ++s)
-    if (s != dfa.end_buffer_state && emit_state(source, code, s, by_move, ranges))
+    if (s != dfa.end_buffer_state && emit_state(source, plan, code, s, tests))
       end_mark_used = true;
   if (!end_mark_used) return;
   plain_line(code.out, "yy_end_mark:");
