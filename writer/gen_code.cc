@@ -306,6 +306,47 @@ void plan_bases(const ScannerSource& source, CodePlan& plan) {
   }
 }
 
+// note [Skipping ahead]
+// A state that moves to itself on every byte but a few (the body of a
+// comment or a string, a run of blanks) looks for the next of those bytes
+// with yy_code_skip before its tests: sixteen bytes at a time with SSE2,
+// eight at a time elsewhere (a byte of a word is zero where the word equals
+// the byte searched for). NUL is always among them, the end mark of the
+// buffer; the search reads whole blocks only up to the end of the buffer's
+// text (yy_ch_buf + yy_n_chars + 1), so it never reads past the buffer,
+// and the tests take the bytes after the last whole block one at a time.
+// Such a state records its acceptance after the skip, at the last byte it
+// passed.
+constexpr int MAX_SKIP_BYTES = 4;  // NUL and three more
+
+// The bytes other than NUL on which s leaves itself, when s skips ahead.
+bool skip_bytes(int s, const int* moves, const CodePlan& plan, std::vector<int>& bytes) {
+  bytes.clear();
+  if (plan.base[static_cast<size_t>(s)] != 0) return false;
+  for (int b = 1; b < CHAR_SET_SIZE; ++b) {
+    if (moves[b] == s) continue;
+    if (static_cast<int>(bytes.size()) == MAX_SKIP_BYTES - 1) return false;
+    bytes.push_back(b);
+  }
+  return true;
+}
+
+bool any_state_skips(const ScannerSource& source, const CodePlan& plan) {
+  int moves[CHAR_SET_SIZE];
+  std::vector<int> bytes;
+  for (int s = 1; s <= source.dfa.dfa_count; ++s) {
+    if (s == source.dfa.end_buffer_state) continue;
+    state_moves(source, s, moves);
+    if (skip_bytes(s, moves, plan, bytes)) return true;
+  }
+  return false;
+}
+
+void emit_acceptance(CodeWriter& code, int s, const char* position) {
+  code_line(code, "yy_last_accepting_state = %d;", s);
+  code_line(code, "yy_last_accepting_cpos = %s;", position);
+}
+
 // The code of state s; returns whether it goes to yy_end_mark.
 bool emit_state(const ScannerSource& source, const CodePlan& plan, CodeWriter& code, int s,
                 StateTests& tests) {
@@ -318,14 +359,22 @@ bool emit_state(const ScannerSource& source, const CodePlan& plan, CodeWriter& c
     code_line(code, "goto yy_find_action;");
     return false;
   }
-  if (records_acceptance(source, s, moves)) {
-    code_line(code, "yy_last_accepting_state = %d;", s);
-    code_line(code, "yy_last_accepting_cpos = yy_cp;");
-  }
+  std::vector<int> skipped;
+  bool skips = skip_bytes(s, moves, plan, skipped);
+  bool records = records_acceptance(source, s, moves);
+  if (records && !skips) emit_acceptance(code, s, "yy_cp");
   int t = plan.base[static_cast<size_t>(s)];
   bool state_set = t != 0 || plan.is_base[static_cast<size_t>(s)];
   if (state_set) code_line(code, "yy_current_state = %d;", s);
   code_line(code, "++yy_cp;");
+  if (skips) {
+    while (skipped.size() < MAX_SKIP_BYTES - 1) skipped.push_back(skipped.empty() ? 0 : skipped[0]);
+    code_line(code,
+              "yy_cp = yy_code_skip( yy_cp, yy_current_buffer->yy_ch_buf + yy_n_chars + 1, %d, "
+              "%d, %d );",
+              skipped[0], skipped[1], skipped[2]);
+    if (records) emit_acceptance(code, s, "yy_cp - 1");
+  }
   if (plan.is_base[static_cast<size_t>(s)]) fprintf(code.out, "yy_test%d:\n", s);
   bool tested[CHAR_SET_SIZE];
   if (t != 0) {
@@ -405,6 +454,70 @@ const char* const CODE_STEP_LINES[] = {
     "",
 };
 
+const char* const CODE_SKIP_LINES[] = {
+    "#if defined(__SSE2__)",
+    "#include <emmintrin.h>",
+    "#endif",
+    "/* The first place from yy_p on that holds NUL, yy_a, yy_b or yy_c, looked",
+    "   for in whole blocks that end at yy_end at the latest; where none holds",
+    "   one, the place after the last block. */",
+    "static YY_CHAR *yy_code_skip( YY_CHAR *yy_p, const YY_CHAR *yy_end, int yy_a, int yy_b,",
+    "\tint yy_c )",
+    "\t{",
+    "#if defined(__SSE2__)",
+    "\tconst __m128i yy_zero = _mm_setzero_si128();",
+    "\tconst __m128i yy_va = _mm_set1_epi8( (char) yy_a );",
+    "\tconst __m128i yy_vb = _mm_set1_epi8( (char) yy_b );",
+    "\tconst __m128i yy_vc = _mm_set1_epi8( (char) yy_c );",
+    "",
+    "\twhile ( yy_end - yy_p >= 16 )",
+    "\t\t{",
+    "\t\t__m128i yy_v = _mm_loadu_si128( (const __m128i *) yy_p );",
+    "\t\tint yy_hits = _mm_movemask_epi8( _mm_or_si128(",
+    "\t\t\t_mm_or_si128( _mm_cmpeq_epi8( yy_v, yy_zero ), _mm_cmpeq_epi8( yy_v, yy_va ) ),",
+    "\t\t\t_mm_or_si128( _mm_cmpeq_epi8( yy_v, yy_vb ), _mm_cmpeq_epi8( yy_v, yy_vc ) ) ) );",
+    "",
+    "\t\tif ( yy_hits )",
+    "\t\t\t{",
+    "\t\t\twhile ( ! (yy_hits & 1) )",
+    "\t\t\t\t{",
+    "\t\t\t\tyy_hits >>= 1;",
+    "\t\t\t\t++yy_p;",
+    "\t\t\t\t}",
+    "\t\t\treturn yy_p;",
+    "\t\t\t}",
+    "\t\tyy_p += 16;",
+    "\t\t}",
+    "#else",
+    "\t/* a byte of x - ones & ~x & highs is set where a byte of x is zero */",
+    "\tconst unsigned long long yy_ones = 0x0101010101010101ULL;",
+    "\tconst unsigned long long yy_highs = 0x8080808080808080ULL;",
+    "\tconst unsigned long long yy_wa = yy_ones * (unsigned char) yy_a;",
+    "\tconst unsigned long long yy_wb = yy_ones * (unsigned char) yy_b;",
+    "\tconst unsigned long long yy_wc = yy_ones * (unsigned char) yy_c;",
+    "",
+    "\twhile ( yy_end - yy_p >= 8 )",
+    "\t\t{",
+    "\t\tunsigned long long yy_w, yy_x, yy_hits;",
+    "",
+    "\t\tmemcpy( &yy_w, yy_p, 8 );",
+    "\t\tyy_hits = (yy_w - yy_ones) & ~yy_w;",
+    "\t\tyy_x = yy_w ^ yy_wa;",
+    "\t\tyy_hits |= (yy_x - yy_ones) & ~yy_x;",
+    "\t\tyy_x = yy_w ^ yy_wb;",
+    "\t\tyy_hits |= (yy_x - yy_ones) & ~yy_x;",
+    "\t\tyy_x = yy_w ^ yy_wc;",
+    "\t\tyy_hits |= (yy_x - yy_ones) & ~yy_x;",
+    "\t\tif ( yy_hits & yy_highs )",
+    "\t\t\tbreak;\t/* the state's tests find the byte */",
+    "\t\tyy_p += 8;",
+    "\t\t}",
+    "#endif",
+    "\treturn yy_p;",
+    "\t}",
+    "",
+};
+
 }  // namespace
 
 void emit_code_tables(const ScannerSource& source, ArrayWriter& arrays) {
@@ -426,6 +539,10 @@ void emit_code_tables(const ScannerSource& source, ArrayWriter& arrays) {
   write_array(arrays, "YY_CHAR", "yy_code_byte", bytes);
   write_array(arrays, short_element_type(dfa.dfa_count), "yy_code_next", next);
   for (const char* line : CODE_STEP_LINES) plain_line(arrays.out, line);
+  CodePlan plan;
+  plan_bases(source, plan);
+  if (any_state_skips(source, plan))
+    for (const char* line : CODE_SKIP_LINES) plain_line(arrays.out, line);
 }
 
 // See note [Code matcher].

@@ -266,6 +266,40 @@ TEST(Runtime, LongTokens) {
                     }));
 }
 
+// Comments and strings, whose bodies -G skips a block of bytes at a time:
+// bodies of every length up to three blocks (so the byte that ends one falls
+// on every place of a block), comments that end near the buffer's refills, NULs
+// inside a string (the end mark of the buffer is NUL too), and a comment and
+// a string of 20,000 bytes. Each token prints its length.
+const char* const kSkipSpec = R"SPEC(%%
+"/*"[^*]*"*"+([^*/][^*]*"*"+)*"/"	printf("<c%d>", yyleng);
+\"[^"\n]*\"	printf("<s%d>", yyleng);
+\n	printf("\n");
+.	printf("<%c>", yytext[0]);
+%%)SPEC";
+
+TEST(Runtime, LongCommentsAndStringsSkippedAhead) {
+  std::string text, expected;
+  for (int n = 0; n <= 48; ++n) {
+    std::string body(static_cast<size_t>(n), 'x');
+    if (n % 5 == 4) body[static_cast<size_t>(n / 2)] = '*';
+    text += "/*" + body + "*/\"" + std::string(static_cast<size_t>(n), 'y') + "\"\n";
+    expected += "<c" + std::to_string(n + 4) + "><s" + std::to_string(n + 2) + ">\n";
+  }
+  for (size_t end : {8190, 8200, 16383, 16400, 24575, 24600}) {
+    size_t body = end - text.size() - 1;  // the comment's last byte at `end`
+    text += "/*" + std::string(body - 2, 'z') + "*/\n";
+    expected += "<c" + std::to_string(body + 2) + ">\n";
+  }
+  text += "\"ab" + std::string(1, '\0') + "cd" + std::string(3, '\0') + "\"\n";
+  expected += "<s10>\n";
+  text += "/*" + std::string(20000, '-') + "*/\"" + std::string(20000, '=') + "\"x";
+  expected += "<c20004><s20002><x>";
+  check_group(group(std::string(kSkipSpec) + kScanAll, {"-G", "-Cf"},
+                    {from_file("from a file", text, expected),
+                     from_pipe("through a pipe", text, expected)}));
+}
+
 // With REJECT the state stack has room for a buffer's worth of text, and a
 // token longer than that ends the scan.
 TEST(Runtime, LongTokensWithReject) {
