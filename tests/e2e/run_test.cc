@@ -173,7 +173,9 @@ TEST(CommandLine, UsageText) {
               std::string::npos);
     EXPECT_NE(usage.find("\n\t-L  : supress #line directives\n"), std::string::npos);
     EXPECT_NE(usage.find("\n\t-t  : place result on stdout \n"), std::string::npos);
-    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 32) << usage;
+    EXPECT_NE(usage.find("\n\t-G  : matching loop as code (no transition tables)\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 33) << usage;
     const std::string tail = "\t-?   : this help\n\tdefault =  -Cem\n";
     EXPECT_EQ(usage.substr(usage.size() - tail.size()), tail);
     EXPECT_TRUE(run.new_files().empty()) << context;
