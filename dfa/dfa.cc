@@ -680,7 +680,8 @@ struct Construction {
 // NUL gets a table of its own when its class is the last one and alone, and
 // the rows are as wide as the character set or (full table) a power of two.
 bool Construction::wants_nul_table() const {
-  if (table_kind == FAST_TABLE || table_kind == CODE_TABLE || in.ecs.ec_prev[0] != symbols) return false;
+  if (table_kind == FAST_TABLE || table_kind == CODE_TABLE || in.ecs.ec_prev[0] != symbols)
+    return false;
   if (symbols == CHAR_SET_SIZE) return true;
   if (table_kind != FULL_TABLE) return false;
   for (int p = 1; p <= CHAR_SET_SIZE; p *= 2)

@@ -57,11 +57,11 @@
 
 namespace {
 
-constexpr int END_MARK_MOVE = -1;    // the move on NUL inside the loop: the end-of-buffer path
-constexpr int IF_CHAIN_RANGES = 3;   // the most ranges off the default tested with ifs
-constexpr int CASES_PER_LINE = 8;    // case labels on one line of a switch
-constexpr int MOVE_TEXT_SIZE = 96;   // room for the text of one move
-constexpr int BYTE_TEXT_SIZE = 16;   // room for a byte as a case label
+constexpr int END_MARK_MOVE = -1;   // the move on NUL inside the loop: the end-of-buffer path
+constexpr int IF_CHAIN_RANGES = 3;  // the most ranges off the default tested with ifs
+constexpr int CASES_PER_LINE = 8;   // case labels on one line of a switch
+constexpr int MOVE_TEXT_SIZE = 96;  // room for the text of one move
+constexpr int BYTE_TEXT_SIZE = 16;  // room for a byte as a case label
 
 void code_line(CodeWriter& code, const char* format, ...) {
   write_indent(code);
@@ -415,7 +415,8 @@ std::vector<int> nul_targets(const ScannerSource& source) {
   const DfaStore& dfa = source.dfa;
   std::vector<char> marked(static_cast<size_t>(dfa.dfa_count) + 1, 0);
   for (int s = 1; s <= dfa.dfa_count; ++s) {
-    int target = dfa.code_rows[static_cast<size_t>(s - 1) * dfa.code_row_width + source.ecs.nul_class];
+    int target =
+        dfa.code_rows[static_cast<size_t>(s - 1) * dfa.code_row_width + source.ecs.nul_class];
     if (target > 0) marked[static_cast<size_t>(target)] = 1;
   }
   std::vector<int> states;
@@ -563,8 +564,7 @@ void emit_code_match_loop(const ScannerSource& source, CodeWriter& code) {
   StateTests tests;
   bool end_mark_used = false;
   for (int s = 1; s <= dfa.dfa_count; ++s)
-    if (s != dfa.end_buffer_state && emit_state(source, plan, code, s, tests))
-      end_mark_used = true;
+    if (s != dfa.end_buffer_state && emit_state(source, plan, code, s, tests)) end_mark_used = true;
   if (!end_mark_used) return;
   plain_line(code.out, "yy_end_mark:");
   code_line(code, "++yy_cp;");

@@ -990,7 +990,8 @@ std::string totals_line(const SeedTotals& t) {
   char buf[640];
   snprintf(buf, sizeof buf,
            "%d specifications x %d inputs; %d scanners built, %d refused (variable trailing "
-           "context with -f/-F/-G, or -I with -f/-F); %d input runs compared (inputs x table kinds); %d warned of "
+           "context with -f/-F/-G, or -I with -f/-F); %d input runs compared (inputs x table "
+           "kinds); %d warned of "
            "dangerous trailing context; %d where the head walk-back gave a token a text other "
            "than the rule's meaning; %d skipped (gorm over its time limit); %d disagreements",
            t.specs, t.inputs, t.builds, t.refused, t.comparisons, t.dangerous, t.walked,

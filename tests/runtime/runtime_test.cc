@@ -295,9 +295,9 @@ TEST(Runtime, LongCommentsAndStringsSkippedAhead) {
   expected += "<s10>\n";
   text += "/*" + std::string(20000, '-') + "*/\"" + std::string(20000, '=') + "\"x";
   expected += "<c20004><s20002><x>";
-  check_group(group(std::string(kSkipSpec) + kScanAll, {"-G", "-Cf"},
-                    {from_file("from a file", text, expected),
-                     from_pipe("through a pipe", text, expected)}));
+  check_group(group(
+      std::string(kSkipSpec) + kScanAll, {"-G", "-Cf"},
+      {from_file("from a file", text, expected), from_pipe("through a pipe", text, expected)}));
 }
 
 // With REJECT the state stack has room for a buffer's worth of text, and a
