@@ -2,7 +2,7 @@
 # The check that CTest runs: the benchmark's three C tokenizers count the same
 # tokens on a small text of real C (gorm's own skeletons and the tokenizers'
 # sources, some 50 KB, so that gorm's scanner refills its buffer several
-# times), with gorm in every table mode, in three of them scanning the
+# times), with gorm in every table mode and with -G, in four of them scanning the
 # text preloaded into memory through yy_scan_buffer, and in some generated
 # reentrant. Exit status 77 (skipped) when re2c
 # or Ragel is not installed.
@@ -22,8 +22,9 @@ input="$work/input.c"
 cat "$root/skeleton/gormskel.cc" "$root/skeleton/gormskel.h" "$root/examples/ctok-input.c" \
     "$root/bench/ctok/tokens.h" "$root/bench/ctok/ctok.re" "$root/bench/ctok/ctok.rl" > "$input"
 
-scanners=(re2c ragel-T0 ragel-F1 gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe
-  gorm-Cem+buf gorm-C+buf gorm-F+buf gorm-Cem+r gorm-Cm+r gorm-CFe+r gorm-C+r+buf)
+scanners=(re2c ragel-T0 ragel-F1 ragel-G2 gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-f gorm-Cfe gorm-F
+  gorm-CFe gorm-G gorm-Cem+buf gorm-C+buf gorm-F+buf gorm-G+buf gorm-Cem+r gorm-Cm+r gorm-CFe+r
+  gorm-C+r+buf gorm-G+r)
 for name in "${scanners[@]}"; do
   bash "$root/bench/build-tokenizer.sh" "$name" "$work" "$gorm" "$cc" &
 done

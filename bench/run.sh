@@ -2,8 +2,9 @@
 # The benchmarks of gorm against re2c and Ragel, in one command:
 #   1. scanner throughput: the C tokenizer of bench/ctok, written for each
 #      tool, scans a large text of real C headers; gorm in every table mode
-#      (also generated reentrant), re2c, and Ragel's table (-T0) and flat
-#      table (-F1) styles, all compiled by gcc -O2. Their token counts must
+#      and with -G, the matcher as code (also generated reentrant), re2c, and
+#      Ragel's table (-T0), flat table (-F1) and goto (-G2) styles, all
+#      compiled by gcc -O2. Their token counts must
 #      agree, or the run fails.
 #   2. generation: wall time and peak memory of each generator on large
 #      specifications (bench/make-specs.sh, the C tokenizer and, where the
@@ -16,6 +17,8 @@
 #      byte rates on text made of their words.
 #   4. UTF-8: a Unicode identifier tokenizer in gorm -U and re2c -8 on mixed
 #      text and on ASCII source (bench/utf8/run.sh).
+#   5. code: gorm -G against -f on 2,500 keywords, gcc -O2 compile time and
+#      byte rate (bench/codegen.sh).
 # Builds gorm (Release) and installs re2c, Ragel and wamerican from Debian
 # when they are missing; counts instructions with valgrind when it is installed. Not a test:
 # the figures depend on the machine. See bench/README.md.
@@ -27,7 +30,8 @@
 #   BENCH_TIMEOUT       seconds one generation or compilation may take (60)
 #   BENCH_JOBS          generation and compile jobs at a time (half the
 #                       cores, at most 4)
-#   BENCH_ONLY          "throughput", "generation", "capacity" or "utf8": only that part
+#   BENCH_ONLY          "throughput", "generation", "capacity", "utf8" or "code": only
+#                       that part
 #   BENCH_CAPACITY_TIMEOUT  seconds a peer's generation or any compilation of
 #                       the capacity part may take (300)
 #   BENCH_BUILD         build and work directory (bench/build)
@@ -126,8 +130,8 @@ kib_of() {
 # each moment of the machine's load), and scanning the file preloaded into
 # memory in place (+buf, through yy_scan_buffer), as the re2c and Ragel
 # programs do.
-gorm_modes=(gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe)
-scanners=(re2c ragel-T0 ragel-F1)
+gorm_modes=(gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-f gorm-Cfe gorm-F gorm-CFe gorm-G)
+scanners=(re2c ragel-T0 ragel-F1 ragel-G2)
 for mode in "${gorm_modes[@]}"; do scanners+=("$mode" "$mode+r"); done
 for mode in "${gorm_modes[@]}"; do scanners+=("$mode+buf"); done
 
@@ -209,7 +213,7 @@ throughput() {
   local re2c_secs f1_secs
   re2c_secs=$(cat "$work/median-re2c.txt")
   f1_secs=$(cat "$work/median-ragel-F1.txt")
-  local rows=(re2c ragel-T0 ragel-F1) mode
+  local rows=(re2c ragel-T0 ragel-F1 ragel-G2) mode
   for mode in "${gorm_modes[@]}"; do rows+=("$mode" "$mode+r"); done
   for name in "${rows[@]}"; do
     local file buf="- - - -" file_ir buf_ir="-"
@@ -224,8 +228,19 @@ throughput() {
       $buf "$buf_ir"
   done
   [ $have_callgrind -eq 1 ] && echo "(i/byte: instructions a byte, valgrind --tool=callgrind on the first $cg_mb MB)"
+  code_goals
   reentrant_ratios
   return 0
+}
+
+# Where -G stands against its goals: at most re2c's time and Ragel -G2's.
+code_goals() {
+  local g
+  g=$(cat "$work/median-gorm-G.txt")
+  echo
+  awk -v g="$g" -v r="$(cat "$work/median-re2c.txt")" -v t="$(cat "$work/median-ragel-G2.txt")" \
+    'BEGIN { printf "Goals of -G: at most re2c'"'"'s time: %.2fx%s; at most Ragel -G2'"'"'s: %.2fx%s\n",
+             g / r, (g > r ? " (over)" : ""), g / t, (g > t ? " (over)" : "") }'
 }
 
 # The time of each reentrant scanner over the non-reentrant one of the same
@@ -255,7 +270,7 @@ generators_of() {
     states-*) echo gorm-Cem gorm-C gorm-F re2c ragel-T0 ragel-F1 ;;
     dfa-142k) echo gorm-Cem gorm-Ce gorm-Cm gorm-C gorm-F ;;
     defs-*) echo gorm-Cem ;;
-    *) echo gorm-Cem gorm-Cfe gorm-CFe re2c ragel-T0 ragel-F1 ;;
+    *) echo gorm-Cem gorm-Cfe gorm-CFe gorm-G re2c ragel-T0 ragel-F1 ;;
   esac
 }
 
@@ -427,10 +442,14 @@ capacity() { bash "$bench/capacity.sh" "$gorm" "$work/capacity"; }
 
 utf8() { bash "$bench/utf8/run.sh" "$gorm" "$work/utf8" "$mb" "$runs"; }
 
+# -G against -f on 2,500 keywords (bench/codegen.sh).
+code() { bash "$bench/codegen.sh" "$gorm" "$work/code"; }
+
 case $only in
   throughput) throughput ;;
   generation) generation ;;
   capacity) capacity ;;
   utf8) utf8 ;;
-  *) throughput; generation; capacity; utf8 ;;
+  code) code ;;
+  *) throughput; generation; capacity; utf8; code ;;
 esac

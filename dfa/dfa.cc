@@ -575,10 +575,12 @@ void check_dangerous_trailing(const DfaInputs& in, const int* set, int n, const 
 
 namespace {
 
-enum TableKind { COMPRESSED_TABLE, FULL_TABLE, FAST_TABLE };
+// CODE_TABLE keeps every row for the code writer (-G) instead of packing it.
+enum TableKind { COMPRESSED_TABLE, FULL_TABLE, FAST_TABLE, CODE_TABLE };
 
 TableKind table_kind_of(const Switches& switches) {
-  return switches.opt_full_table   ? FULL_TABLE
+  return switches.opt_code         ? CODE_TABLE
+         : switches.opt_full_table ? FULL_TABLE
          : switches.opt_fast_table ? FAST_TABLE
                                    : COMPRESSED_TABLE;
 }
@@ -592,6 +594,9 @@ TableKind table_kind_of(const Switches& switches) {
 // temporary file can be made, the rows go straight to the code file under a
 // short header, and a table of more states than a short holds ends the run.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
+// The most states -G writes as code: past it the code takes the C compiler
+// minutes (see docs/codegen.md for the measured times).
+constexpr int CODE_STATE_LIMIT = 20000;
 constexpr size_t HELD_ROWS_BUFFER = 1 << 20;  // the temporary file's stream buffer
 
 // Appends the whole of `from` to `to`. The rows are part of the code file,
@@ -675,7 +680,8 @@ struct Construction {
 // NUL gets a table of its own when its class is the last one and alone, and
 // the rows are as wide as the character set or (full table) a power of two.
 bool Construction::wants_nul_table() const {
-  if (table_kind == FAST_TABLE || in.ecs.ec_prev[0] != symbols) return false;
+  if (table_kind == FAST_TABLE || table_kind == CODE_TABLE || in.ecs.ec_prev[0] != symbols)
+    return false;
   if (symbols == CHAR_SET_SIZE) return true;
   if (table_kind != FULL_TABLE) return false;
   for (int p = 1; p <= CHAR_SET_SIZE; p *= 2)
@@ -692,6 +698,8 @@ void Construction::note_new_state(int d, int n, int nacc) {
   if (table_kind == FULL_TABLE && held_rows == nullptr && dfa.dfa_count > FULL_TABLE_STATE_LIMIT)
     report_error_int("too many DFA states for a full table (> %d); use -C or -CF",
                      FULL_TABLE_STATE_LIMIT);
+  if (table_kind == CODE_TABLE && dfa.dfa_count > CODE_STATE_LIMIT)
+    report_error_int("too many DFA states for -G (> %d); use the tables", CODE_STATE_LIMIT);
   if (dfa.dfa_state_limit > 0 && dfa.dfa_count > dfa.dfa_state_limit)
     report_error_int("DFA too large: more than %d states", dfa.dfa_state_limit);
   if (dfa.dfa_set_word_limit > 0 && dfa.set_words > dfa.dfa_set_word_limit)
@@ -783,6 +791,8 @@ void Construction::hand_off(int d) {
       report_fatal("error occurred when writing output file");
   } else if (table_kind == FAST_TABLE) {
     place_fast_row(tables, dfa, state_vector, d, count);
+  } else if (table_kind == CODE_TABLE) {
+    dfa.code_rows.insert(dfa.code_rows.end(), state_vector, state_vector + dfa.code_row_width);
   } else if (d == dfa.end_buffer_state) {
     push_single_transition(tables, dfa, d, 0, 0, JAM_MARK);
   } else {
@@ -809,7 +819,10 @@ void Construction::process_state(int d) {
 void Construction::begin_tables() {
   release_tables(dfa.nul_target);
   if (wants_nul_table()) allocate_table(dfa.nul_target, dfa.dfa_room);
-  if (table_kind == FAST_TABLE) {
+  if (table_kind == CODE_TABLE) {
+    dfa.code_rows.clear();
+    dfa.code_row_width = symbols + 1;
+  } else if (table_kind == FAST_TABLE) {
     place_fast_row(tables, dfa, state_vector, 0, 0);  // state 0: no moves at all
   } else if (table_kind == FULL_TABLE) {
     full_table_width = dfa.nul_target != nullptr ? symbols : symbols + 1;
@@ -872,7 +885,8 @@ void finish_dfa(DfaStore& dfa, TableStore& tables, const Switches& switches,
                 const RuleTable& rules) {
   int end_of_buffer_action = rules.rule_count + 1;
   switch (table_kind_of(switches)) {
-    case FULL_TABLE: dfa.accept[dfa.end_buffer_state].number = end_of_buffer_action; break;
+    case FULL_TABLE:
+    case CODE_TABLE: dfa.accept[dfa.end_buffer_state].number = end_of_buffer_action; break;
     case FAST_TABLE: finish_fast_tables(tables, dfa, end_of_buffer_action); break;
     case COMPRESSED_TABLE:
       if (switches.uses_reject) {

@@ -75,6 +75,11 @@ struct DfaStore {
   int* row_default = nullptr;    // default link of each row
   int* nul_target = nullptr;  // move of each state on NUL when NUL has its own table, else nullptr
   int end_buffer_state = 0;   // state entered on the end-of-buffer symbol; 0 for the fast table
+  // With -G: each state's target (0 for none) on every DFA symbol, a row of
+  // code_row_width entries per state from state 1 on (row s at (s - 1) *
+  // code_row_width, symbol k at k); empty without -G.
+  std::vector<int> code_rows;
+  int code_row_width = 0;
   int closure_capacity = 0;   // capacity of the construction's work set
   // Counts of the construction for the -v statistics: moves made, NFA states
   // of all sets, moves computed and copied within a symbol group, lookups

@@ -36,6 +36,7 @@ const char* const USAGE_LINES[] = {
     "\t-CFe : alternate fast table, with equivalence classes\n",
     "\t-Cfe : full table, with equivalence classes\n",
     "\t-F  : fast table\n",
+    "\t-G  : matching loop as code (no transition tables)\n",
     "\t-f  : full (not compressed) table\n",
     "\t-d  : generate debugging scanner\n",
     "\t-I  : generate interactive scanner\n",
@@ -166,6 +167,7 @@ void scan_option_word(OptionScan& scan, const char* word) {
         options.opt_equiv_classes = 0;
         options.opt_meta_equiv_classes = 0;
         break;
+      case 'G': options.opt_code = 1; break;
       case 'i': options.opt_case_insensitive = 1; break;
       case 'I': options.opt_interactive = 1; break;
       case 'L': options.opt_line_directives = 0; break;
@@ -191,6 +193,8 @@ void check_option_conflicts(const CommandLine& options) {
     report_error("full table and -I are (currently) incompatible");
   if (options.opt_full_table && options.opt_fast_table)
     report_error("full table and -F are mutually exclusive");
+  // -G writes the moves as code: a table kind would have nothing to say.
+  if (table && options.opt_code) report_error("full table and -G are mutually exclusive");
   if (options.opt_to_stdout && options.code_file_option != nullptr)
     report_error("-t (generate to stdout) and -o (generate to file) are mutually exclusive");
 }
@@ -311,5 +315,11 @@ Switches merge_switches(const CommandLine& command_line, const SpecificationFact
     report_error(options.reject_in_actions
                      ? "REJECT cannot be used with -f or -F"
                      : "variable trailing context rules cannot be used with -f or -F");
+  // The code matcher keeps no history of the states it passed, which both
+  // need to find the match again.
+  if (options.opt_code && options.uses_reject)
+    report_error(options.reject_in_actions
+                     ? "REJECT cannot be used with -G"
+                     : "variable trailing context rules cannot be used with -G");
   return options;
 }

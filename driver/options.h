@@ -18,6 +18,7 @@
 struct CommandLine {
   int opt_full_table = 0;             // -f: full transition table
   int opt_fast_table = 0;             // -F: fast table of transition records
+  int opt_code = 0;                   // -G: the matching loop as code, no transition tables
   int opt_equiv_classes = 1;          // equivalence classes
   int opt_meta_equiv_classes = 1;     // meta-equivalence classes
   int opt_interactive = 0;            // -I
@@ -145,7 +146,7 @@ void parse_command_line_into(CommandLine& command_line, const std::vector<std::s
 void apply_specification_options(CommandLine& command_line, const SpecificationOptions& options);
 
 // Folds the facts into the command line's switches; writes the -p remarks and
-// refuses REJECT or variable trailing context with -f and -F.
+// refuses REJECT or variable trailing context with -f, -F and -G.
 Switches merge_switches(const CommandLine& command_line, const SpecificationFacts& facts,
                         const Diagnostics& diag);
 

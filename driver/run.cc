@@ -417,7 +417,7 @@ void write_backtrack_summary(const Run& run, FILE*& backtrack_file) {
   int states = run.dfa.backtrack_state_count;
   if (states == 0)
     fprintf(backtrack_file, "No backtracking.\n");
-  else if (command_line.opt_full_table || command_line.opt_fast_table)
+  else if (command_line.opt_full_table || command_line.opt_fast_table || command_line.opt_code)
     fprintf(backtrack_file, "%d backtracking (non-accepting) states.\n", states);
   else
     fprintf(backtrack_file, "Compressed tables always backtrack.\n");

@@ -22,6 +22,7 @@ void write_switches(FILE* out, const Run& run, bool equiv_classes) {
   } switches[] = {
       {options.opt_backtrack_report != 0, 'b'},
       {options.opt_debug_scanner != 0, 'd'},
+      {options.opt_code != 0, 'G'},
       {options.opt_interactive != 0, 'I'},
       {options.opt_case_insensitive != 0, 'i'},
       {options.opt_line_directives == 0, 'L'},
@@ -100,7 +101,7 @@ void write_statistics(const Run& run) {
   fprintf(out, "  %d rules\n", rule_count > 0 ? rule_count - 1 : 0);
   if (dfa.backtrack_state_count == 0)
     fprintf(out, "  No backtracking\n");
-  else if (options.opt_full_table || options.opt_fast_table)
+  else if (options.opt_full_table || options.opt_fast_table || options.opt_code)
     fprintf(out, "  %d backtracking (non-accepting) states\n", dfa.backtrack_state_count);
   else
     fprintf(out, "  compressed tables always backtrack\n");

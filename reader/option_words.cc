@@ -45,6 +45,7 @@ const OptionWord OPTION_WORDS[] = {
     // The table and matcher switches of the command line.
     table_word("full", &CommandLine::opt_full_table),
     table_word("fast", &CommandLine::opt_fast_table),
+    switch_word("code", &CommandLine::opt_code, 1),
     switch_word("ecs", &CommandLine::opt_equiv_classes, 1),
     switch_word("meta-ecs", &CommandLine::opt_meta_equiv_classes, 1),
     switch_word("case-insensitive", &CommandLine::opt_case_insensitive, 1),

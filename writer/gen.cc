@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "writer/gen_code.h"
+
 namespace {
 
 constexpr int SHORT_OFFSET_LIMIT = 32766;  // largest offset a short fast-table member holds
@@ -16,8 +18,11 @@ bool full_table(const Switches& switches) { return switches.opt_full_table != 0;
 bool fast_table(const Switches& switches) {
   return !full_table(switches) && switches.opt_fast_table != 0;
 }
+// The code matcher (-G) writes its moves as code and otherwise behaves as the
+// full table (see note [Code matcher] in writer/gen_code.cc).
+bool code_matcher(const Switches& switches) { return switches.opt_code != 0; }
 bool compressed_table(const Switches& switches) {
-  return !full_table(switches) && !fast_table(switches);
+  return !full_table(switches) && !fast_table(switches) && !code_matcher(switches);
 }
 
 // The matcher's work variables live in the scanner object, not in the file.
@@ -288,7 +293,9 @@ void emit_compressed_match_loop(const ScannerSource& source, CodeWriter& code) {
 
 // The loop that consumes characters until the scanner jams.
 void emit_match_loop(const ScannerSource& source, CodeWriter& code) {
-  if (full_table(source.switches))
+  if (code_matcher(source.switches))
+    emit_code_match_loop(source, code);
+  else if (full_table(source.switches))
     emit_full_match_loop(source, code);
   else if (fast_table(source.switches))
     emit_fast_match_loop(source, code);
@@ -318,7 +325,9 @@ void emit_state_step(const ScannerSource& source, CodeWriter& code, int nul_awar
     ++code.code_indent;
     indent_line(code, "{");
   }
-  if (full_table(switches))
+  if (code_matcher(switches))
+    emit_code_step(code);
+  else if (full_table(switches))
     indent_line_with_arg(code, "yy_current_state = yy_nxt[yy_current_state][%s];", char_expr);
   else if (fast_table(switches))
     indent_line_with_arg(code, "yy_current_state += yy_current_state[%s].yy_nxt;", char_expr);
@@ -372,6 +381,8 @@ void emit_nul_step(const ScannerSource& source, CodeWriter& code) {
     indent_line(code, "yy_current_state = yy_NUL_trans[yy_current_state];");
     indent_line(code, "yy_is_jam = (yy_current_state == 0);");
     if (switches.uses_reject) indent_line(code, "*yy_state_ptr++ = yy_current_state;");
+  } else if (code_matcher(switches)) {
+    emit_code_nul_step(code);
   } else if (full_table(switches)) {
     write_indent(code);
     fprintf(code.out, "yy_current_state = yy_nxt[yy_current_state][%d];\n", source.ecs.nul_class);
@@ -451,7 +462,9 @@ void emit_state_type(const ScannerSource& source, CodeWriter& code) {
 }
 
 void emit_tables(const ScannerSource& source, const TrailingMasks& masks, ArrayWriter& arrays) {
-  if (fast_table(source.switches))
+  if (code_matcher(source.switches))
+    emit_code_tables(source, arrays);
+  else if (fast_table(source.switches))
     emit_fast_tables(source, arrays);
   else if (full_table(source.switches))
     emit_full_accept_table(source, arrays);
@@ -638,7 +651,7 @@ void assemble_output(const ScannerSource& source, Writer& writer) {
   copy_code_skeleton_section(skeleton, switches, outputs);  // 6
   code.code_indent = 2;
   emit_initial_state(source, code);
-  put_line(code.out, "yy_match:");
+  if (!code_matcher(switches)) put_line(code.out, "yy_match:");  // the code matcher places it
   emit_match_loop(source, code);
   copy_code_skeleton_section(skeleton, switches, outputs);  // 7
   code.code_indent = 2;

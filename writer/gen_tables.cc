@@ -263,7 +263,7 @@ void emit_equivalence_table(const ScannerSource& source, ArrayWriter& arrays) {
 }
 
 // The end-of-buffer state accepts the end-of-buffer action (build_dfa).
-void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays) {
+void emit_accept_number_table(const ScannerSource& source, ArrayWriter& arrays) {
   const DfaStore& dfa = source.dfa;
   int largest = 0;
   for (int s = 1; s <= dfa.dfa_count; ++s) largest = std::max(largest, dfa.accept[s].number);
@@ -276,6 +276,10 @@ void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays) {
       fprintf(source.diag.stream, "state # %d accepts: [%d]\n", s, rule);
   }
   end_table(arrays);
+}
+
+void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays) {
+  emit_accept_number_table(source, arrays);
   if (source.switches.opt_equiv_classes) emit_equivalence_table(source, arrays);
 }
 

@@ -160,6 +160,9 @@ void emit_full_table_row(ArrayWriter& arrays, const int* vector, int s, int widt
 // yy_start_state_list and yy_ec.
 void emit_equivalence_table(const ScannerSource& source, ArrayWriter& arrays);
 void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays);
+// yy_accept alone: the lowest accepting number of every state (the full
+// table's and the code matcher's).
+void emit_accept_number_table(const ScannerSource& source, ArrayWriter& arrays);
 // The element type of an array of values 0 .. largest_value that was always
 // "short int": that while the values fit, "int" past.
 const char* short_element_type(int largest_value);

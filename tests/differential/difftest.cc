@@ -49,6 +49,8 @@ bool is_full_or_fast(const std::string& kind) {
   return kind.find('f') != std::string::npos || kind.find('F') != std::string::npos;
 }
 
+bool is_code(const std::string& kind) { return kind.find('G') != std::string::npos; }
+
 // ---------------------------------------------------------------------------
 // Random rule sets.
 
@@ -482,14 +484,15 @@ Outcome build_and_compare(const RuleSet& set, const std::vector<std::string>& in
     return o;
   }
   bool vtc = has_variable_trailing_context(set);
-  bool must_refuse = (vtc || set.interactive) && is_full_or_fast(kind);
+  bool must_refuse = ((vtc || set.interactive) && is_full_or_fast(kind)) || (vtc && is_code(kind));
   if (g.timed_out || g.signal != 0 || sanitizer_report(g.err) || (g.status != 0 && g.status != 1)) {
     o.failure = kGormCrash;
     o.detail = "gorm " + g.describe() + "\n" + g.err;
     return o;
   }
   if (must_refuse) {
-    const char* msg = set.interactive
+    const char* msg = is_code(kind) ? "variable trailing context rules cannot be used with -G"
+                      : set.interactive
                           ? "full table and -I are (currently) incompatible"
                           : "variable trailing context rules cannot be used with -f or -F";
     if (g.status == 1 && g.err.find(msg) != std::string::npos) {
@@ -996,7 +999,8 @@ std::string totals_line(const SeedTotals& t) {
   char buf[640];
   snprintf(buf, sizeof buf,
            "%d specifications x %d inputs; %d scanners built, %d refused (variable trailing "
-           "context or -I with -f/-F); %d input runs compared (inputs x table kinds); %d warned of "
+           "context with -f/-F/-G, or -I with -f/-F); %d input runs compared (inputs x table "
+           "kinds); %d warned of "
            "dangerous trailing context; %d where the head walk-back gave a token a text other "
            "than the rule's meaning; %d skipped (gorm over its time limit); %d disagreements",
            t.specs, t.inputs, t.builds, t.refused, t.comparisons, t.dangerous, t.walked,
@@ -1052,7 +1056,7 @@ void usage() {
       "  --seeds FIRST:COUNT   seeds to run (default 1:10)\n"
       "  --jobs N              worker processes (default 1)\n"
       "  --inputs N            inputs per rule set (default 6)\n"
-      "  --kinds K,K,...       table kinds (default: all eight; 'default' for -Cem)\n"
+      "  --kinds K,K,...       table kinds (default: all nine, -G too; 'default' for -Cem)\n"
       "  --gorm PATH           the generator\n"
       "  --skeleton-dir DIR    directory of gormskel.cc and gormskel.h\n"
       "  --cc CC               C compiler for the scanners\n"

@@ -25,8 +25,8 @@ namespace gormdiff {
 // Inline, so that it is made before the tools' settings copy it at start-up
 // (between files the order of start-up is not fixed: a definition in proc.cc
 // came after them and left every tool with no table kind at all).
-inline const std::vector<std::string> kAllKinds = {"",   "-Ce",  "-Cm", "-C",
-                                                   "-f", "-Cfe", "-F",  "-CFe"};
+inline const std::vector<std::string> kAllKinds = {"",     "-Ce", "-Cm",  "-C", "-f",
+                                                   "-Cfe", "-F",  "-CFe", "-G"};
 
 // The kinds of a comma-separated --kinds value; "default" stands for "".
 std::vector<std::string> parse_kinds(const std::string& list);

@@ -64,6 +64,8 @@ TEST(OptionLines, GiveTheScannerOfTheirSwitches) {
       {"%option outfile=\"scan.c\"", {"-oscan.c"}},
       {"%option outfile=scan.c header-file=\"scan.h\"", {"-oscan.c", "-hscan.h"}},
       {"%option full", {"-f"}},
+      {"%option code", {"-G"}},
+      {"%option interactive code", {"-I", "-G"}},
       {"%option fast ecs", {"-CFe"}},
       {"%option noecs nometa-ecs", {"-C"}},
       {"%option noecs", {"-Cm"}},
@@ -279,6 +281,50 @@ TEST(OptionLines, BadFormsFailTheRun) {
   EXPECT_EQ(open_top.status, 1);
   EXPECT_NE(messages(open_top).find(at(3, "unterminated %top block")), std::string::npos)
       << open_top.err;
+}
+
+// What the code matcher (-G) cannot do, from the command line or an option:
+// its message, status 1, no file left behind.
+TEST(CodeMatcher, RefusedFormsFailTheRun) {
+  const std::string program = "gorm: ";
+  // (a|b)*a(a|b){14}: a DFA of 2^15 states, past the bound of -G.
+  std::string many_states = "%%\n(a|b)*a";
+  for (int i = 0; i < 14; ++i) many_states += "(a|b)";
+  many_states += "  return 1;\n.|\\n  ;\n";
+  const FaultCase cases[] = {
+      {"REJECT",
+       "%%\nshe  REJECT;\n.|\\n  ;\n",
+       {"-G"},
+       program + "REJECT cannot be used with -G\n"},
+      {"REJECT declared used",
+       "%option reject code\n%%\na  ;\n",
+       {},
+       program + "REJECT cannot be used with -G\n"},
+      {"variable trailing context",
+       "%%\nab*/b+  ;\n.|\\n  ;\n",
+       {"-G"},
+       program + "variable trailing context rules cannot be used with -G\n"},
+      {"a full table",
+       "%%\na  ;\n",
+       {"-G", "-Cf"},
+       program + "full table and -G are mutually exclusive\n"},
+      {"a fast table from an option",
+       "%option fast\n%%\na  ;\n",
+       {"-G"},
+       program + "full table and -G are mutually exclusive\n"},
+      {"more states than the code may have",
+       many_states,
+       {"-G"},
+       program + "too many DFA states for -G (> 20000); use the tables\n"},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GormRun run = run_spec(c.spec, c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(messages(run), c.err);
+    EXPECT_EQ(run.new_files(), std::vector<std::string>{});
+  }
 }
 
 // A file an option names goes through the checks of the command line's.

@@ -176,7 +176,9 @@ TEST(CommandLine, UsageText) {
     EXPECT_NE(usage.find("\n\t-U  : read patterns as UTF-8: classes, '.' and strings match code "
                          "points\n"),
               std::string::npos);
-    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 33) << usage;
+    EXPECT_NE(usage.find("\n\t-G  : matching loop as code (no transition tables)\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 34) << usage;
     const std::string tail = "\t-?   : this help\n\tdefault =  -Cem\n";
     EXPECT_EQ(usage.substr(usage.size() - tail.size()), tail);
     EXPECT_TRUE(run.new_files().empty()) << context;

@@ -5,7 +5,7 @@
 
 namespace runtime_test {
 
-const std::vector<std::string> kAllTables = {"", "-Ce", "-Cm", "-C", "-f", "-Cfe", "-F", "-CFe"};
+const std::vector<std::string> kAllTables = {"", "-Ce", "-Cm", "-C", "-f", "-Cfe", "-F", "-CFe", "-G"};
 const std::vector<std::string> kCompressed = {"", "-Ce", "-Cm", "-C", "-I", "-Ce -I"};
 
 const char* const kScanAll = R"(

@@ -266,6 +266,40 @@ TEST(Runtime, LongTokens) {
                     }));
 }
 
+// Comments and strings, whose bodies -G skips a block of bytes at a time:
+// bodies of every length up to three blocks (so the byte that ends one falls
+// on every place of a block), comments that end near the buffer's refills, NULs
+// inside a string (the end mark of the buffer is NUL too), and a comment and
+// a string of 20,000 bytes. Each token prints its length.
+const char* const kSkipSpec = R"SPEC(%%
+"/*"[^*]*"*"+([^*/][^*]*"*"+)*"/"	printf("<c%d>", yyleng);
+\"[^"\n]*\"	printf("<s%d>", yyleng);
+\n	printf("\n");
+.	printf("<%c>", yytext[0]);
+%%)SPEC";
+
+TEST(Runtime, LongCommentsAndStringsSkippedAhead) {
+  std::string text, expected;
+  for (int n = 0; n <= 48; ++n) {
+    std::string body(static_cast<size_t>(n), 'x');
+    if (n % 5 == 4) body[static_cast<size_t>(n / 2)] = '*';
+    text += "/*" + body + "*/\"" + std::string(static_cast<size_t>(n), 'y') + "\"\n";
+    expected += "<c" + std::to_string(n + 4) + "><s" + std::to_string(n + 2) + ">\n";
+  }
+  for (size_t end : {8190, 8200, 16383, 16400, 24575, 24600}) {
+    size_t body = end - text.size() - 1;  // the comment's last byte at `end`
+    text += "/*" + std::string(body - 2, 'z') + "*/\n";
+    expected += "<c" + std::to_string(body + 2) + ">\n";
+  }
+  text += "\"ab" + std::string(1, '\0') + "cd" + std::string(3, '\0') + "\"\n";
+  expected += "<s10>\n";
+  text += "/*" + std::string(20000, '-') + "*/\"" + std::string(20000, '=') + "\"x";
+  expected += "<c20004><s20002><x>";
+  check_group(group(
+      std::string(kSkipSpec) + kScanAll, {"-G", "-Cf"},
+      {from_file("from a file", text, expected), from_pipe("through a pipe", text, expected)}));
+}
+
 // With REJECT the state stack has room for a buffer's worth of text, and a
 // token longer than that ends the scan.
 TEST(Runtime, LongTokensWithReject) {
@@ -601,7 +635,7 @@ TEST(Runtime, Buffers) {
   const std::string fixed =
       "<^one> <^pushed> <text> <two>|<^a><nul><b><nul>|" + file_part + file_part;
   check_group(
-      group(kBuffersSpec, {"", "-Cm", "-f", "-F"},
+      group(kBuffersSpec, {"", "-Cm", "-f", "-F", "-G"},
             {
                 from_file("standard input", "x push\ny", fixed + "<^x> <^pushed> <text>\n<^y>|"),
                 from_file("empty standard input", "", fixed + "|"),
@@ -714,7 +748,7 @@ TEST(Runtime, InputCode) {
 TEST(Runtime, DebugTrace) {
   check_group(group(
       "%%\n[a-z]+\tprintf(\"<%s>\", yytext);\n[0-9]+\tyylex_debug = 0;\n%%" + std::string(kScanAll),
-      {"-d", "-d -f", "-d -F", "-d -Cm"},
+      {"-d", "-d -f", "-d -F", "-d -Cm", "-d -G"},
       {failing("a trace up to a number", "ab cd\n12 ef", "<ab> <cd>\n <ef>", 0,
                "-- rule at line 2 matched \"ab\"\n"
                "-- default rule matched \" \"\n"
@@ -830,7 +864,7 @@ int main()
 )SPEC";
 
 TEST(Runtime, ScannerClass) {
-  Group g = group(kClassSpec, {"", "-f", "-F", "-I"},
+  Group g = group(kClassSpec, {"", "-f", "-F", "-I", "-G"},
                   {from_file("standard input", "q 9\n",
                              "a1:alpha b1:x a2:1 b2:3 a3:+ b1:y a1:+x <str:s t:1>a2:22 "
                              "| 2 2 12 1 |c1:q c2:9 s1:first {!}s1:second ")});
@@ -853,7 +887,7 @@ TEST(Runtime, InteractiveScannerAnswersEachLine) {
   const Compiler* cxx = runtime_test::find_compiler(Language::Cxx, "clang");
   ASSERT_NE(cxx, nullptr);
   int index = 0;
-  for (const char* options : {"-I", "-Ce -I", "-Cm -I", "-C -I"}) {
+  for (const char* options : {"-I", "-Ce -I", "-Cm -I", "-C -I", "-G -I"}) {
     Generated g = runtime_test::generate(spec, options);
     ASSERT_TRUE(g.ok) << g.gorm_error;
     std::vector<Build> builds;
@@ -1007,6 +1041,7 @@ TEST(Runtime, OutputIsReproducible) {
       {&plain, {"-f", "spec.l"}},
       {&plain, {"-CF", "-h", "-d", "spec.l"}},
       {&plain, {"-L", "-i", "spec.l"}},
+      {&plain, {"-G", "-h", "spec.l"}},
   };
   for (const auto& c : cases) {
     std::map<std::string, std::string> first;
