@@ -79,6 +79,22 @@ struct NfaStore {
 constexpr int RULE_NORMAL = 0;             // rule_kind: no variable trailing context
 constexpr int RULE_VARIABLE_TRAILING = 1;  // rule_kind: head and trail both variable
 
+// Where each case label of the action file begins (the rules' labels and the
+// end-of-file labels, in the order written): byte offsets in the file, or
+// `valid` cleared when a position could not be read. The action dispatch
+// finds the labels by these offsets, never by their text, which an action
+// may contain as well.
+struct ActionLabels {
+  long* offset = nullptr;
+  int count = 0;
+  int capacity = 0;
+  bool valid = true;
+
+  ActionLabels() = default;
+  GORM_STORE_NOT_COPIED(ActionLabels);
+  ~ActionLabels();
+};
+
 // RuleTable: rules 1 .. rule_count.
 struct RuleTable {
   int rule_count = 0;
@@ -88,6 +104,7 @@ struct RuleTable {
   int* rule_line = nullptr;  // specification line of each rule
   int* rule_newline = nullptr;  // 1 when the rule's text can hold a newline
   int growths = 0;
+  ActionLabels labels;  // the case labels in the action file
 
   RuleTable();
   GORM_STORE_NOT_COPIED(RuleTable);
@@ -154,6 +171,9 @@ void mark_beginning_as_normal(NfaStore& nfa, int s);
 bool matches_empty(const NfaStore& nfa, int mach);
 // Opens rule rule_count + 1 at specification line `line`; returns its number.
 int start_new_rule(RuleTable& rules, int line);
+// Records that the next case label goes to `action_file` at its current
+// position.
+void note_action_label(RuleTable& rules, FILE* action_file);
 // Whether a match of the rule whose states are first .. last can consume a
 // newline; see the routine in machines/nfa.cc for `trail_consumed` and
 // `given_back`.

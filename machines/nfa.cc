@@ -38,6 +38,8 @@ RuleTable::RuleTable() {
 
 RuleTable::~RuleTable() { release_tables(rule_kind, rule_line, rule_newline); }
 
+ActionLabels::~ActionLabels() { release_tables(offset); }
+
 // note [Machine ranges]
 //
 // A machine is named by its start state; lowest_state, highest_state and
@@ -330,6 +332,22 @@ int start_new_rule(RuleTable& rules, int line) {
   rules.rule_line[r] = line;
   rules.rule_newline[r] = 0;
   return r;
+}
+
+// The list doubles as it grows and is not counted among the growths of the
+// stores: the statistics stay those of the tables.
+void note_action_label(RuleTable& rules, FILE* action_file) {
+  ActionLabels& labels = rules.labels;
+  long at = ftell(action_file);
+  if (at < 0) labels.valid = false;
+  if (!labels.valid) return;
+  if (labels.count == labels.capacity) {
+    // at most one label a rule and one a start condition, far below INT_MAX / 2
+    labels.capacity = labels.capacity == 0 ? INITIAL_RULE_CAPACITY : labels.capacity * 2;
+    labels.offset = static_cast<long*>(
+        grow_array(labels.offset, labels.capacity, static_cast<int>(sizeof(long))));
+  }
+  labels.offset[labels.count++] = at;
 }
 
 // Lists every state of the store, whatever machine `start` heads.

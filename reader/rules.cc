@@ -68,6 +68,7 @@ void complete_rule(ReadContext& ctx, int machine, int variable_trailing, int hea
   // A "|" action has already consumed the rule's line end.
   rules.rule_line[rule] = ctx.reader.scanner.bar_action_seen ? line - 1 : line;
   FILE* out = ctx.outputs.action_file;
+  note_action_label(rules, out);
   fprintf(out, "case %d:\n", rule);
 
   if (variable_trailing) {
