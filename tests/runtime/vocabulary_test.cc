@@ -2,8 +2,10 @@
 // accepting lists (8191 rules, with their trailing-context flags at 0x2000
 // and 0x4000) and of the short element types, with REJECT, variable trailing
 // context, yymore, start conditions and end-of-file rules after them, and
-// ten thousand keywords in the compressed, full and fast tables. One
-// generated scanner per option set, shared by all the inputs of its group.
+// ten thousand keywords in the compressed, full and fast tables; the action
+// switch of thousands of rules, in blocks, with "|" groups across the blocks'
+// edges. One generated scanner per option set, shared by all the inputs of
+// its group.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,6 +136,67 @@ TEST(Vocabulary, TenThousandKeywordsEachWithItsOwnNumber) {
                         from_file("keywords glued to others", "kwaaaaendkwaaabend kwjjjjend.",
                                   "<1>" + token(10 + 9999) + "<2>"),
                     }));
+}
+
+// Some 3,000 rules, so the actions go in blocks of 256 numbers. "|" groups
+// cross the blocks' edges: b250 .. b262 (with a trailing-context rule inside,
+// whose give-back code lies between the labels), d500 .. d1100 (whole blocks
+// of labels and no action of their own) and f in threes. An end-of-file
+// rule sits among the rules; break, continue and REJECT in a late block.
+std::string blocked_rules() {
+  std::string spec = "%x Q\n%%\n";
+  auto rule = [&spec](const std::string& pattern, const std::string& action) {
+    spec += pattern + "\t" + action + "\n";
+  };
+  for (int i = 1; i <= 249; ++i) rule("a" + std::to_string(i), "return " + std::to_string(1000 + i) + ";");
+  for (int i = 250; i <= 262; ++i)
+    rule(i == 258 ? "t258/x" : "b" + std::to_string(i),
+         i < 262 ? "|" : "{ printf(\"[b:%s]\", yytext); return 2; }");
+  for (int i = 263; i <= 499; ++i) rule("c" + std::to_string(i), "return " + std::to_string(1000 + i) + ";");
+  for (int i = 500; i <= 1100; ++i)
+    rule("d" + std::to_string(i), i < 1100 ? "|" : "{ printf(\"[d:%s]\", yytext); return 3; }");
+  rule("e1101", "{ printf(\"[r]\"); REJECT; }");
+  rule("brk", "{ printf(\"[brk]\"); break; }");
+  rule("cont", "{ printf(\"[cont]\"); continue; }");
+  rule("\\\"", "BEGIN Q;");
+  rule("<Q>[^\"]+", "printf(\"[q:%s]\", yytext);");
+  rule("<Q><<EOF>>", "{ printf(\"[eof-q]\"); yyterminate(); }");
+  rule("<Q>\\\"", "BEGIN INITIAL;");
+  for (int j = 0; j < 631; ++j)
+    for (int k = 0; k < 3; ++k)
+      rule("f" + std::to_string(3 * j + k), k < 2 ? "|" : "return " + std::to_string(5000 + j) + ";");
+  rule("[a-z][a-z0-9]*", "return 1;");
+  rule("[ \\n]", ";");
+  rule("<<EOF>>", "{ printf(\"[eof]\"); yyterminate(); }");
+  return spec + "%%\n" + kPrintTokens;
+}
+
+TEST(Vocabulary, ActionsInBlocksKeepFallThroughJumpsAndEndOfFileRules) {
+  std::string f_words, f_tokens;
+  for (int i = 0; i < 1893; i += 5) {
+    f_words += "f" + std::to_string(i) + (i % 50 == 0 ? "\n" : " ");
+    f_tokens += token(5000 + i / 3);
+  }
+  // Built as C++ (g++): a jump into another block's switch must pass no
+  // initialization there either.
+  Group g = large_group(
+      blocked_rules(), {"", "-C"},
+      {
+          from_file("labels on both sides of the first block's edge",
+                    "a1 a249 b250 b255 b256 b262 t258x c263 c499 a250",
+                    "<1001><1249>[b:b250]<2>[b:b255]<2>[b:b256]<2>[b:b262]<2>[b:t258]<2><1>"
+                    "<1263><1499><1>[eof]"),
+          from_file("a group over whole blocks",
+                    "d500 d511 d512 d800 d1023 d1024 d1100 d1101",
+                    "[d:d500]<3>[d:d511]<3>[d:d512]<3>[d:d800]<3>[d:d1023]<3>[d:d1024]<3>"
+                    "[d:d1100]<3><1>[eof]"),
+          from_file("reject, break and continue, a condition",
+                    "e1101 brk cont \"in q\" e1102", "[r]<1>[brk][cont][q:in q]<1>[eof]"),
+          from_file("the end of the file in the condition", "a5 \"abc", "<1005>[q:abc][eof-q]"),
+          from_pipe("groups of three through a pipe", f_words, f_tokens + "[eof]"),
+      });
+  g.as_c = false;
+  check_group(g);
 }
 
 }  // namespace
