@@ -79,16 +79,27 @@ struct NfaStore {
 constexpr int RULE_NORMAL = 0;             // rule_kind: no variable trailing context
 constexpr int RULE_VARIABLE_TRAILING = 1;  // rule_kind: head and trail both variable
 
-// Where each case label of the action file begins (the rules' labels and the
-// end-of-file labels, in the order written): byte offsets in the file, or
-// `valid` cleared when a position could not be read. The action dispatch
-// finds the labels by these offsets, never by their text, which an action
-// may contain as well.
+// The action switch of a scanner with thousands of rules goes in blocks of
+// 1 << ACTION_BLOCK_SHIFT action numbers (see note [Blocked dispatch] in
+// writer/dispatch.cc). Kinds of the case labels of the action file that
+// block needs to know:
+constexpr int ACTION_BLOCK_SHIFT = 8;
+constexpr unsigned char LABEL_OPENS_BLOCK = 0;  // a rule's, the first of its block
+constexpr unsigned char LABEL_JUMPED_TO = 1;    // a rule's, in the block of an earlier rule
+constexpr unsigned char LABEL_OF_EOF = 2;       // an end-of-file label
+
+// Those labels, in the order written: where each begins in the action file
+// and its kind; `valid` is cleared when a position could not be read. The
+// blocks are found by these offsets, never by the labels' text, which an
+// action may contain as well.
 struct ActionLabels {
   long* offset = nullptr;
+  unsigned char* kind = nullptr;
   int count = 0;
   int capacity = 0;
   bool valid = true;
+  int block = 0;               // the block of the labels written last
+  bool falls_through = false;  // the text written last can run into the next label
 
   ActionLabels() = default;
   GORM_STORE_NOT_COPIED(ActionLabels);
@@ -171,9 +182,11 @@ void mark_beginning_as_normal(NfaStore& nfa, int s);
 bool matches_empty(const NfaStore& nfa, int mach);
 // Opens rule rule_count + 1 at specification line `line`; returns its number.
 int start_new_rule(RuleTable& rules, int line);
-// Records that the next case label goes to `action_file` at its current
-// position.
-void note_action_label(RuleTable& rules, FILE* action_file);
+// Called before the case label of `rule` goes to `action_file`; `bar_action`:
+// the rule's action is "|", so its label runs into the next one.
+void note_rule_label(RuleTable& rules, FILE* action_file, int rule, bool bar_action);
+// Called before an end-of-file label goes to `action_file`.
+void note_eof_label(RuleTable& rules, FILE* action_file);
 // Whether a match of the rule whose states are first .. last can consume a
 // newline; see the routine in machines/nfa.cc for `trail_consumed` and
 // `given_back`.

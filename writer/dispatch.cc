@@ -16,12 +16,9 @@ namespace {
 // More rules than this get the blocked dispatch; below it the switch is the
 // one case a rule it always was.
 constexpr int BLOCKED_DISPATCH_RULES = 2048;
-constexpr int BLOCK_SHIFT = 8;  // 256 action numbers a block
-constexpr int LABELS_A_LINE = 8;
 
 const char* const RULE_LABEL_TEXT = "case ";
 const char* const EOF_LABEL_TEXT = "case YY_STATE_EOF(";
-const char* const BREAK_LINE = "\tYY_BREAK\n";
 // The skeleton's default case of the action switch: its label line, and a
 // text of the line after it.
 const char* const DEFAULT_LINE = "\tdefault:\n";
@@ -51,7 +48,7 @@ bool holds(const char* text, size_t length, const char* part) {
 //     default:
 //         if ( yy_act > 0 && yy_act < YY_END_OF_BUFFER )
 //             {
-//             switch ( yy_act >> BLOCK_SHIFT )      the block
+//             switch ( yy_act >> ACTION_BLOCK_SHIFT )      the block
 //                 {
 //                 case 0: switch ( yy_act ) { actions 1 .. 255 } break;
 //                 case 1: switch ( yy_act ) { actions 256 .. 511 } break;
@@ -81,24 +78,19 @@ class BlockedDispatch final : public LineHook {
   BlockedDispatch(const ActionLabels& labels, int rule_count)
       : labels_(labels),
         rule_count_(rule_count),
-        jumps_(static_cast<size_t>(rule_count >> BLOCK_SHIFT) + 1),
+        jumps_(static_cast<size_t>(rule_count >> ACTION_BLOCK_SHIFT) + 1),
         opened_(jumps_.size(), false) {}
 
   void open(FILE* output) {
     fputs("\t\tif ( yy_act > 0 && yy_act < YY_END_OF_BUFFER )\n\t\t\t{\n", output);
-    fprintf(output, "\t\t\tswitch ( yy_act >> %d )\n\t\t\t\t{\n", BLOCK_SHIFT);
+    fprintf(output, "\t\t\tswitch ( yy_act >> %d )\n\t\t\t\t{\n", ACTION_BLOCK_SHIFT);
     open_block(output, 0);
   }
 
   void before_line(FILE* output, long offset, const char* text, size_t length) override {
-    if (offset < 0) report_lost_label();
-    if (next_ < labels_.count && labels_.offset[next_] < offset) report_lost_label();
-    if (next_ < labels_.count && labels_.offset[next_] == offset) {
-      ++next_;
-      label_line(output, text, length);
-      return;
-    }
-    if (is_line(text, length, BREAK_LINE)) after_break_ = true;
+    if (next_ == labels_.count) return;
+    if (offset < 0 || labels_.offset[next_] < offset) report_lost_label();
+    if (labels_.offset[next_] == offset) label_line(output, labels_.kind[next_++], text, length);
   }
 
   void close(FILE* output) {
@@ -126,30 +118,28 @@ class BlockedDispatch final : public LineHook {
     fputs("\t\t\t\t\t}\n\t\t\t\tbreak;\n", output);
   }
 
-  void label_line(FILE* output, const char* text, size_t length) {
-    bool starts_run = after_break_;
-    after_break_ = false;
-    size_t eof_prefix = strlen(EOF_LABEL_TEXT);
-    if (length > eof_prefix && memcmp(text, EOF_LABEL_TEXT, eof_prefix) == 0) {
-      const char* name = text + eof_prefix;
-      const char* end = static_cast<const char*>(memchr(name, ')', length - eof_prefix));
+  void label_line(FILE* output, unsigned char kind, const char* text, size_t length) {
+    if (kind == LABEL_OF_EOF) {
+      size_t prefix = strlen(EOF_LABEL_TEXT);
+      if (length <= prefix || memcmp(text, EOF_LABEL_TEXT, prefix) != 0) report_lost_label();
+      const char* name = text + prefix;
+      const char* end = static_cast<const char*>(memchr(name, ')', length - prefix));
       if (end == nullptr) report_lost_label();
       fputs("yy_eof_", output);
       fwrite(name, 1, static_cast<size_t>(end - name), output);
       fputs(":\n", output);
       return;
     }
-    size_t rule_prefix = strlen(RULE_LABEL_TEXT);
-    if (length <= rule_prefix || memcmp(text, RULE_LABEL_TEXT, rule_prefix) != 0)
-      report_lost_label();
-    int rule = atoi(text + rule_prefix);
-    if (rule < 1 || rule > rule_count_) report_lost_label();
-    int block = rule >> BLOCK_SHIFT;
-    if (starts_run && block > block_) {
+    size_t prefix = strlen(RULE_LABEL_TEXT);
+    if (length <= prefix || memcmp(text, RULE_LABEL_TEXT, prefix) != 0) report_lost_label();
+    int rule = atoi(text + prefix);
+    int block = rule >> ACTION_BLOCK_SHIFT;
+    if (rule < 1 || rule > rule_count_ || block <= block_) report_lost_label();
+    if (kind == LABEL_OPENS_BLOCK) {
       close_block(output);
       open_block(output, block);
+      return;
     }
-    if (block == block_) return;
     jumps_[static_cast<size_t>(block)].push_back(rule);
     fprintf(output, "yy_rule_%d:\n", rule);
   }
@@ -157,8 +147,7 @@ class BlockedDispatch final : public LineHook {
   const ActionLabels& labels_;
   int rule_count_;
   int next_ = 0;             // the next label of labels_ to come
-  int block_ = 0;            // the block whose switch is open
-  bool after_break_ = true;  // no action text falls into a label here
+  int block_ = 0;  // the block whose switch is open
   std::vector<std::vector<int>> jumps_;  // of each block: the rules it jumps to
   std::vector<bool> opened_;             // of each block: its switch is written
 };
