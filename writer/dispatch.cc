@@ -13,9 +13,10 @@
 
 namespace {
 
-// More rules than this get the blocked dispatch; below it the switch is the
-// one case a rule it always was.
-constexpr int BLOCKED_DISPATCH_RULES = 2048;
+// More rules than this get the blocked dispatch (the most rules a scanner
+// could have before there was no fixed limit); up to it the switch is the one
+// case a rule it always was.
+constexpr int BLOCKED_DISPATCH_RULES = 8191;
 
 const char* const RULE_LABEL_TEXT = "case ";
 const char* const EOF_LABEL_TEXT = "case YY_STATE_EOF(";

@@ -138,7 +138,7 @@ TEST(Vocabulary, TenThousandKeywordsEachWithItsOwnNumber) {
                     }));
 }
 
-// Some 3,000 rules, so the actions go in blocks of 256 numbers. "|" groups
+// Some 8,300 rules, so the actions go in blocks of 256 numbers. "|" groups
 // cross the blocks' edges: b250 .. b262 (with a trailing-context rule inside,
 // whose give-back code lies between the labels), d500 .. d1100 (whole blocks
 // of labels and no action of their own) and f in threes. An end-of-file
@@ -162,7 +162,7 @@ std::string blocked_rules() {
   rule("<Q>[^\"]+", "printf(\"[q:%s]\", yytext);");
   rule("<Q><<EOF>>", "{ printf(\"[eof-q]\"); yyterminate(); }");
   rule("<Q>\\\"", "BEGIN INITIAL;");
-  for (int j = 0; j < 631; ++j)
+  for (int j = 0; j < 2400; ++j)
     for (int k = 0; k < 3; ++k)
       rule("f" + std::to_string(3 * j + k), k < 2 ? "|" : "return " + std::to_string(5000 + j) + ";");
   rule("[a-z][a-z0-9]*", "return 1;");
@@ -173,7 +173,7 @@ std::string blocked_rules() {
 
 TEST(Vocabulary, ActionsInBlocksKeepFallThroughJumpsAndEndOfFileRules) {
   std::string f_words, f_tokens;
-  for (int i = 0; i < 1893; i += 5) {
+  for (int i = 0; i < 7200; i += 5) {
     f_words += "f" + std::to_string(i) + (i % 50 == 0 ? "\n" : " ");
     f_tokens += token(5000 + i / 3);
   }
