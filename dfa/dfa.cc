@@ -6,7 +6,6 @@
 #include "dfa/dfa.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -588,15 +587,12 @@ TableKind table_kind_of(const Switches& switches) {
 //
 // A full table's rows are written as the states are made, but their element
 // type (short, or int past FULL_TABLE_STATE_LIMIT states) is known only once
-// the last state is. The rows are therefore held in memory, and the header
-// and the rows are written into the code file at the end. Rows past
-// HELD_ROWS_IN_MEMORY bytes of text move to a temporary file, and so do all
-// where no memory stream can be made. Where no temporary file can be made
-// either, the rows go straight to the code file under a short header, and a
-// table of more states than a short holds ends the run.
+// the last state is. The rows therefore go to a temporary file, and the
+// header and the rows are copied into the code file at the end. Where no
+// temporary file can be made, the rows go straight to the code file under a
+// short header, and a table of more states than a short holds ends the run.
 constexpr int FULL_TABLE_STATE_LIMIT = 32766;
 constexpr size_t HELD_ROWS_BUFFER = 1 << 20;  // the temporary file's stream buffer
-constexpr long HELD_ROWS_IN_MEMORY = 256L << 20;
 
 // Appends the whole of `from` to `to`. The rows are part of the code file,
 // so a held file that could not be written whole fails like the code file.
@@ -623,10 +619,6 @@ struct Construction {
 
   FILE* held_rows = nullptr;  // the full table's rows until the end (note [Held full-table rows])
   FILE* code_file = nullptr;  // the array writer's stream while the rows are held
-  bool held_in_memory = false;  // held_rows is a memory stream over held_text
-  long held_limit = HELD_ROWS_IN_MEMORY;  // the bytes held_text may grow to
-  char* held_text = nullptr;
-  size_t held_size = 0;
 
   int* work_set = nullptr;  // closure_capacity entries, shared with epsclosure
   int* accepts = nullptr;   // accepting numbers of the closure, closure_capacity entries
@@ -656,14 +648,9 @@ struct Construction {
   void release_held_rows() {
     if (held_rows == nullptr) return;
     fclose(held_rows);
-    free(held_text);
     held_rows = nullptr;
-    held_text = nullptr;
-    held_in_memory = false;
     arrays.out = code_file;
   }
-  void hold_rows();
-  void move_held_rows_to_file();
 
   // Made once the object stands, so that its destructor frees whatever
   // was made when a failure ends the run.
@@ -792,10 +779,8 @@ void Construction::hand_off(int d) {
     if (state_vector[k] != 0) ++count;
   if (table_kind == FULL_TABLE) {
     emit_full_table_row(arrays, state_vector, d, full_table_width, dfa.end_buffer_state);
-    // the temporary file's disk is full, or the memory
-    if (held_rows != nullptr && ferror(held_rows) != 0)
+    if (held_rows != nullptr && ferror(held_rows) != 0)  // the temporary file's disk is full
       report_fatal("error occurred when writing output file");
-    if (held_in_memory && ftell(held_rows) > held_limit) move_held_rows_to_file();
   } else if (table_kind == FAST_TABLE) {
     place_fast_row(tables, dfa, state_vector, d, count);
   } else if (d == dfa.end_buffer_state) {
@@ -821,38 +806,6 @@ void Construction::process_state(int d) {
   hand_off(d);
 }
 
-// See note [Held full-table rows].
-void Construction::hold_rows() {
-  held_rows = open_memstream(&held_text, &held_size);
-  held_in_memory = held_rows != nullptr;
-  if (held_rows == nullptr) {
-    held_rows = tmpfile();
-    if (held_rows == nullptr) return;
-    setvbuf(held_rows, nullptr, _IOFBF, HELD_ROWS_BUFFER);
-  }
-  code_file = arrays.out;
-  arrays.out = held_rows;
-}
-
-// Where no temporary file can be made, the rows stay in memory.
-void Construction::move_held_rows_to_file() {
-  FILE* file = tmpfile();
-  if (file == nullptr) {
-    held_limit = LONG_MAX;  // no more tries
-    return;
-  }
-  setvbuf(file, nullptr, _IOFBF, HELD_ROWS_BUFFER);
-  if (fflush(held_rows) != 0 || ferror(held_rows) != 0)
-    report_fatal("error occurred when writing output file");
-  fwrite(held_text, 1, held_size, file);
-  fclose(held_rows);
-  free(held_text);
-  held_text = nullptr;
-  held_rows = file;
-  held_in_memory = false;
-  arrays.out = file;
-}
-
 void Construction::begin_tables() {
   release_tables(dfa.nul_target);
   if (wants_nul_table()) allocate_table(dfa.nul_target, dfa.dfa_room);
@@ -860,11 +813,14 @@ void Construction::begin_tables() {
     place_fast_row(tables, dfa, state_vector, 0, 0);  // state 0: no moves at all
   } else if (table_kind == FULL_TABLE) {
     full_table_width = dfa.nul_target != nullptr ? symbols : symbols + 1;
-    hold_rows();
+    held_rows = tmpfile();
+    if (held_rows != nullptr) setvbuf(held_rows, nullptr, _IOFBF, HELD_ROWS_BUFFER);
     if (held_rows == nullptr) {
       begin_full_table(arrays, full_table_width);
       return;
     }
+    code_file = arrays.out;
+    arrays.out = held_rows;
     begin_full_table_rows(arrays, full_table_width);
   }
 }
@@ -874,13 +830,7 @@ void Construction::finish_tables() {
     end_table(arrays);
     if (held_rows == nullptr) return;
     write_full_table_header(code_file, full_table_width, dfa.dfa_count);
-    if (held_in_memory) {
-      if (fflush(held_rows) != 0 || ferror(held_rows) != 0)
-        report_fatal("error occurred when writing output file");
-      fwrite(held_text, 1, held_size, code_file);
-    } else {
-      append_held_text(held_rows, code_file);
-    }
+    append_held_text(held_rows, code_file);
     release_held_rows();
   } else if (table_kind == COMPRESSED_TABLE) {
     compress_templates(tables, dfa);
