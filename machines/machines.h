@@ -83,7 +83,7 @@ constexpr int RULE_VARIABLE_TRAILING = 1;  // rule_kind: head and trail both var
 // 1 << ACTION_BLOCK_SHIFT action numbers (see note [Blocked dispatch] in
 // writer/dispatch.cc). Kinds of the case labels of the action file that
 // block needs to know:
-constexpr int ACTION_BLOCK_SHIFT = 8;
+constexpr int ACTION_BLOCK_SHIFT = 10;
 constexpr unsigned char LABEL_OPENS_BLOCK = 0;  // a rule's, the first of its block
 constexpr unsigned char LABEL_JUMPED_TO = 1;    // a rule's, in the block of an earlier rule
 constexpr unsigned char LABEL_OF_EOF = 2;       // an end-of-file label

@@ -51,14 +51,16 @@ bool holds(const char* text, size_t length, const char* part) {
 //             {
 //             switch ( yy_act >> ACTION_BLOCK_SHIFT )      the block
 //                 {
-//                 case 0: switch ( yy_act ) { actions 1 .. 255 } break;
-//                 case 1: switch ( yy_act ) { actions 256 .. 511 } break;
+//                 case 0: switch ( yy_act ) { actions 1 .. 1023 } break;
+//                 case 1: switch ( yy_act ) { actions 1024 .. 2047 } break;
 //                 ...
 //                 }
 //             break;
 //             }
 //         YY_FATAL_ERROR( ... no action found ... );
 // Each switch is small or dense, and a token costs one indirect jump more.
+// Blocks of 1,024 numbers took gcc less time than blocks of 256 (fewer
+// switches to convert into lookup tables) and about as long as 4,096.
 // The action text is copied unchanged, only lines are written between its
 // lines. Rules joined by "|" fall through from one label to the next, so a
 // block begins only at a label that no action text falls into (the last line
