@@ -1,6 +1,6 @@
 // The rule actions of the action switch: copied as they are for most
-// scanners, and in blocks of a few hundred action numbers for a scanner with
-// thousands of rules, so that compilers lower the switch in about linear time.
+// scanners, and in blocks of 1,024 action numbers for a scanner of more rules
+// than 8,191, so that compilers lower the switch in about linear time.
 // Interface: copy_rule_actions, copy_action_switch_end (writer/writer.h).
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +63,9 @@ bool holds(const char* text, size_t length, const char* part) {
 // switches to convert into lookup tables) and about as long as 4,096.
 // The action text is copied unchanged, only lines are written between its
 // lines. Rules joined by "|" fall through from one label to the next, so a
-// block begins only at a label that no action text falls into (the last line
-// before it is the YY_BREAK the reader ends every action with). A label left
+// block begins only at a label that no action text falls into (the action
+// before it is not "|": the reader ends every other action with YY_BREAK,
+// and tells which labels open a block, see note_rule_label). A label left
 // in the block of an earlier number (the tail of a long "|" group) gets a C
 // label of its own, yy_rule_N, and a "case N: goto yy_rule_N;" in the switch
 // of its own block. The end-of-file labels written among the rules are
