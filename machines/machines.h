@@ -79,6 +79,33 @@ struct NfaStore {
 constexpr int RULE_NORMAL = 0;             // rule_kind: no variable trailing context
 constexpr int RULE_VARIABLE_TRAILING = 1;  // rule_kind: head and trail both variable
 
+// The action switch of a scanner with thousands of rules goes in blocks of
+// 1 << ACTION_BLOCK_SHIFT action numbers (see note [Blocked dispatch] in
+// writer/dispatch.cc). Kinds of the case labels of the action file that
+// block needs to know:
+constexpr int ACTION_BLOCK_SHIFT = 10;
+constexpr unsigned char LABEL_OPENS_BLOCK = 0;  // a rule's, the first of its block
+constexpr unsigned char LABEL_JUMPED_TO = 1;    // a rule's, in the block of an earlier rule
+constexpr unsigned char LABEL_OF_EOF = 2;       // an end-of-file label
+
+// Those labels, in the order written: where each begins in the action file
+// and its kind; `valid` is cleared when a position could not be read. The
+// blocks are found by these offsets, never by the labels' text, which an
+// action may contain as well.
+struct ActionLabels {
+  long* offset = nullptr;
+  unsigned char* kind = nullptr;
+  int count = 0;
+  int capacity = 0;
+  bool valid = true;
+  int block = 0;               // the block of the labels written last
+  bool falls_through = false;  // the text written last can run into the next label
+
+  ActionLabels() = default;
+  GORM_STORE_NOT_COPIED(ActionLabels);
+  ~ActionLabels();
+};
+
 // RuleTable: rules 1 .. rule_count.
 struct RuleTable {
   int rule_count = 0;
@@ -88,6 +115,7 @@ struct RuleTable {
   int* rule_line = nullptr;  // specification line of each rule
   int* rule_newline = nullptr;  // 1 when the rule's text can hold a newline
   int growths = 0;
+  ActionLabels labels;  // the case labels in the action file
 
   RuleTable();
   GORM_STORE_NOT_COPIED(RuleTable);
@@ -154,6 +182,11 @@ void mark_beginning_as_normal(NfaStore& nfa, int s);
 bool matches_empty(const NfaStore& nfa, int mach);
 // Opens rule rule_count + 1 at specification line `line`; returns its number.
 int start_new_rule(RuleTable& rules, int line);
+// Called before the case label of `rule` goes to `action_file`; `bar_action`:
+// the rule's action is "|", so its label runs into the next one.
+void note_rule_label(RuleTable& rules, FILE* action_file, int rule, bool bar_action);
+// Called before an end-of-file label goes to `action_file`.
+void note_eof_label(RuleTable& rules, FILE* action_file);
 // Whether a match of the rule whose states are first .. last can consume a
 // newline; see the routine in machines/nfa.cc for `trail_consumed` and
 // `given_back`.

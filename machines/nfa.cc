@@ -38,6 +38,8 @@ RuleTable::RuleTable() {
 
 RuleTable::~RuleTable() { release_tables(rule_kind, rule_line, rule_newline); }
 
+ActionLabels::~ActionLabels() { release_tables(offset, kind); }
+
 // note [Machine ranges]
 //
 // A machine is named by its start state; lowest_state, highest_state and
@@ -330,6 +332,47 @@ int start_new_rule(RuleTable& rules, int line) {
   rules.rule_line[r] = line;
   rules.rule_newline[r] = 0;
   return r;
+}
+
+namespace {
+
+// The list doubles as it grows and is not counted among the growths of the
+// stores: the statistics stay those of the tables.
+void add_action_label(ActionLabels& labels, FILE* action_file, unsigned char kind) {
+  long at = ftell(action_file);
+  if (at < 0) labels.valid = false;
+  if (!labels.valid) return;
+  if (labels.count == labels.capacity) {
+    // at most a label a rule and one a start condition, far below INT_MAX / 2
+    labels.capacity = labels.capacity == 0 ? INITIAL_RULE_CAPACITY : labels.capacity * 2;
+    labels.offset = static_cast<long*>(
+        grow_array(labels.offset, labels.capacity, static_cast<int>(sizeof(long))));
+    labels.kind = static_cast<unsigned char*>(grow_array(labels.kind, labels.capacity, 1));
+  }
+  labels.offset[labels.count] = at;
+  labels.kind[labels.count++] = kind;
+}
+
+}  // namespace
+
+// A block begins at the first label of a new block that no text runs into;
+// a label of a later block that an earlier one runs into stays in the
+// earlier block, to be jumped to. Only these labels are recorded (ftell
+// costs a system call), and every end-of-file label, whose action may be
+// "|" as well.
+void note_rule_label(RuleTable& rules, FILE* action_file, int rule, bool bar_action) {
+  ActionLabels& labels = rules.labels;
+  bool starts_run = !labels.falls_through;
+  labels.falls_through = bar_action;
+  int block = rule >> ACTION_BLOCK_SHIFT;
+  if (block == labels.block) return;
+  if (starts_run) labels.block = block;
+  add_action_label(labels, action_file, starts_run ? LABEL_OPENS_BLOCK : LABEL_JUMPED_TO);
+}
+
+void note_eof_label(RuleTable& rules, FILE* action_file) {
+  rules.labels.falls_through = true;
+  add_action_label(rules.labels, action_file, LABEL_OF_EOF);
 }
 
 // Lists every state of the store, whatever machine `start` heads.

@@ -206,6 +206,7 @@ void write_eof_cases(ReadContext& ctx) {
       continue;
     }
     conditions.has_eof_rule[c] = 1;
+    note_eof_label(ctx.machines.rules, ctx.outputs.action_file);
     fprintf(ctx.outputs.action_file, "case YY_STATE_EOF(%s):\n", conditions.condition_name[c]);
   }
   emit_line_directive(ctx.outputs.action_file, ctx.command_line, ctx.reader.position);

@@ -68,6 +68,7 @@ void complete_rule(ReadContext& ctx, int machine, int variable_trailing, int hea
   // A "|" action has already consumed the rule's line end.
   rules.rule_line[rule] = ctx.reader.scanner.bar_action_seen ? line - 1 : line;
   FILE* out = ctx.outputs.action_file;
+  note_rule_label(rules, out, rule, ctx.reader.scanner.bar_action_seen != 0);
   fprintf(out, "case %d:\n", rule);
 
   if (variable_trailing) {

@@ -659,12 +659,12 @@ void assemble_output(const ScannerSource& source, Writer& writer) {
   copy_code_skeleton_section(skeleton, switches, outputs);  // 8
   ++code.code_indent;
   emit_backtrack_action(source, code);
-  copy_action_section(skeleton, switches, outputs);
+  copy_rule_actions(source, writer);
   emit_default_eof_cases(source.conditions, code);
   copy_code_skeleton_section(skeleton, switches, outputs);  // 9
   emit_buffer_end_position(switches, code);
   code.code_indent = 1;
-  copy_code_skeleton_section(skeleton, switches, outputs);  // 10
+  copy_action_switch_end(source, writer);  // 10
   // The match began after any yymore() text; the line-start test looks at
   // the character before the match.
   if (switches.beginning_of_line_used)

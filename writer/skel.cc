@@ -1,6 +1,7 @@
 // Section copying of the skeletons and the action file, #line directives and
 // the scanner name; the copier's positions and the name are the SkeletonCopier.
-// Interface: copy_action_section, copy_code_skeleton_section,
+// Interface: copy_action_section, copy_code_skeleton_section, the two with a
+// LineHook (copy_action_section_seen, copy_code_skeleton_section_seen),
 // copy_header_skeleton_section, emit_line_directive, set_scanner_name.
 #include <sys/types.h>
 
@@ -106,16 +107,20 @@ void write_section_end_comment(FILE* output, const char* text, size_t length, in
 // are copied into every scanner, so a character at a time through stdio
 // would be most of the cost of generating a small one.
 void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line, FILE* input,
-                           FILE* output, int* line, const char* name, int substitute, int* state) {
+                           FILE* output, int* line, const char* name, int substitute, int* state,
+                           LineHook* hook = nullptr) {
   if (command_line.opt_line_directives && line != nullptr && name != nullptr &&
       *state != CONTINUED_LINE)
     write_line_directive(output, *line, name);
   if (input == nullptr) return;
   LineReader reader;
   ssize_t read_length;
+  long offset = hook != nullptr ? ftell(input) : 0;  // where the next line starts
   while ((read_length = reader.read(input)) > 0) {
     const char* text = reader.text;
     size_t length = static_cast<size_t>(read_length);
+    if (hook != nullptr && text[0] != '%') hook->before_line(output, offset, text, length);
+    if (offset >= 0) offset += static_cast<long>(length);
     if (text[0] == '%') {
       *state = next_continuation_state(*state, '%');
       write_section_end_comment(output, text, length, *state);
@@ -147,11 +152,24 @@ void copy_action_section(SkeletonCopier& copier, const CommandLine& command_line
                         nullptr, 0, &copier.action_continuation);
 }
 
+void copy_action_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
+                              const OutputFiles& outputs, LineHook& hook) {
+  copy_skeleton_section(copier, command_line, outputs.action_file, outputs.code_file, nullptr,
+                        nullptr, 0, &copier.action_continuation, &hook);
+}
+
 void copy_code_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
                                 const OutputFiles& outputs) {
   copy_skeleton_section(copier, command_line, outputs.skeleton_file, outputs.code_file,
                         &copier.code_skeleton_line, command_line.skeleton_path, 1,
                         &copier.code_continuation);
+}
+
+void copy_code_skeleton_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
+                                     const OutputFiles& outputs, LineHook& hook) {
+  copy_skeleton_section(copier, command_line, outputs.skeleton_file, outputs.code_file,
+                        &copier.code_skeleton_line, command_line.skeleton_path, 1,
+                        &copier.code_continuation, &hook);
 }
 
 void copy_header_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,

@@ -69,6 +69,7 @@ struct Writer {
   ArrayWriter arrays;
   SkeletonCopier skeleton;
   CodeWriter code;
+  bool blocked_actions = false;  // the actions go in blocks (writer/dispatch.cc)
 };
 
 // The two flags of the accepting lists of a scanner with variable trailing
@@ -99,6 +100,22 @@ struct ScannerSource {
 // note [Section copying]. A "@" before the name is fixed is a fatal error.
 void copy_action_section(SkeletonCopier& copier, const CommandLine& command_line,
                          const OutputFiles& outputs);
+// Sees every line of a section before it is copied (the section's ending
+// line aside): `offset` is where the line starts in its source; the hook may
+// write to `output` first. Where the source's position cannot be read, every
+// offset is -1.
+struct LineHook {
+  virtual void before_line(FILE* output, long offset, const char* text, size_t length) = 0;
+
+ protected:
+  ~LineHook() = default;
+};
+// copy_action_section and copy_code_skeleton_section with every line shown
+// to `hook`.
+void copy_action_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
+                              const OutputFiles& outputs, LineHook& hook);
+void copy_code_skeleton_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
+                                     const OutputFiles& outputs, LineHook& hook);
 void copy_code_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
                                 const OutputFiles& outputs);
 void copy_header_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
@@ -192,6 +209,16 @@ void emit_match_loop(const ScannerSource& source, CodeWriter& code);
 void emit_state_step(const ScannerSource& source, CodeWriter& code, int nul_aware);
 void emit_nul_step(const ScannerSource& source, CodeWriter& code);
 void emit_initial_state(const ScannerSource& source, CodeWriter& code);
+
+// ------------------------------------------------------------ writer/dispatch.cc
+// The rule actions of the action file (its second section) into the action
+// switch, and the code skeleton's section that holds the switch's end. A
+// scanner with thousands of rules gets its actions in blocks inside the
+// switch's default case (see note [Blocked dispatch]): copy_rule_actions then
+// writes only the jumps to the end-of-file actions, and the section copy
+// writes the blocks.
+void copy_rule_actions(const ScannerSource& source, Writer& writer);
+void copy_action_switch_end(const ScannerSource& source, Writer& writer);
 
 // Writes the code file from the end of section 1 to the start of section 3
 // (the driver then has the reader copy section 3); see note [Output assembly].

@@ -474,4 +474,32 @@ TEST(SpecificationErrors, FullTableOfMoreStatesThanAShortHoldsTakesIntElements) 
   EXPECT_NE(code.find("\n        3,-32774,    9,   10\n"), std::string::npos);  // the last row
 }
 
+// Past 8,191 rules the actions go in blocks inside the action switch's
+// default case; a skeleton without that case (here: its "no action found"
+// line taken out) keeps the switch of one case a rule.
+TEST(RunFiles, ActionBlocksOnlyWhereTheSkeletonHasTheDefaultCase) {
+  std::string spec = "%%\n";
+  for (int i = 1; i <= 8200; ++i)
+    spec += "w" + std::to_string(i) + "\treturn " + std::to_string(i) + ";\n";
+  std::string skeleton = gorm_test::read_source_file("skeleton/gormskel.cc");
+  size_t line = skeleton.find("\t\tYY_FATAL_ERROR( \"fatal gorm scanner internal error--no action found\" );\n");
+  ASSERT_NE(line, std::string::npos);
+  std::string without_default = skeleton;
+  without_default.erase(line, without_default.find('\n', line) + 1 - line);
+  for (const std::string* code_skeleton : {&skeleton, &without_default}) {
+    GormInput input;
+    input.with_skeletons = false;
+    input.files["spec.l"] = spec;
+    input.files["skel.cc"] = *code_skeleton;
+    input.files["skel.h"] = gorm_test::read_source_file("skeleton/gormskel.h");
+    input.args = {"-Sskel.cc", "-Hskel.h", "spec.l"};
+    GormRun run = run_gorm(input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& code = run.files["lex.yy.c"];
+    bool blocks = code_skeleton == &skeleton;
+    EXPECT_EQ(code.find("switch ( yy_act >> 10 )") != std::string::npos, blocks);
+    EXPECT_NE(code.find("\ncase 8200:\n"), std::string::npos);
+  }
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 // accepting lists (8191 rules, with their trailing-context flags at 0x2000
 // and 0x4000) and of the short element types, with REJECT, variable trailing
 // context, yymore, start conditions and end-of-file rules after them, and
-// ten thousand keywords in the compressed, full and fast tables. One
-// generated scanner per option set, shared by all the inputs of its group.
+// ten thousand keywords in the compressed, full and fast tables; the action
+// switch of thousands of rules, in blocks, with "|" groups across the blocks'
+// edges. One generated scanner per option set, shared by all the inputs of
+// its group.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,6 +136,72 @@ TEST(Vocabulary, TenThousandKeywordsEachWithItsOwnNumber) {
                         from_file("keywords glued to others", "kwaaaaendkwaaabend kwjjjjend.",
                                   "<1>" + token(10 + 9999) + "<2>"),
                     }));
+}
+
+// Some 8,300 rules, so the actions go in blocks of 1,024 numbers. "|" groups
+// cross the blocks' edges: b1018 .. b1030 (with a trailing-context rule
+// inside, whose give-back code lies between the labels), d1500 .. d3100
+// (a whole block of labels and no action of its own) and f in threes. An
+// end-of-file rule sits among the rules; break, continue and REJECT in a
+// late block.
+std::string blocked_rules() {
+  std::string spec = "%x Q\n%%\n";
+  auto rule = [&spec](const std::string& pattern, const std::string& action) {
+    spec += pattern + "\t" + action + "\n";
+  };
+  auto numbered = [&rule](const char* prefix, int first, int last) {
+    for (int i = first; i <= last; ++i)
+      rule(prefix + std::to_string(i), "return " + std::to_string(10000 + i) + ";");
+  };
+  numbered("a", 1, 1017);
+  for (int i = 1018; i <= 1030; ++i)
+    rule(i == 1026 ? "t1026/x" : "b" + std::to_string(i),
+         i < 1030 ? "|" : "{ printf(\"[b:%s]\", yytext); return 2; }");
+  numbered("c", 1031, 1499);
+  for (int i = 1500; i <= 3100; ++i)
+    rule("d" + std::to_string(i), i < 3100 ? "|" : "{ printf(\"[d:%s]\", yytext); return 3; }");
+  rule("e3101", "{ printf(\"[r]\"); REJECT; }");
+  rule("brk", "{ printf(\"[brk]\"); break; }");
+  rule("cont", "{ printf(\"[cont]\"); continue; }");
+  rule("\\\"", "BEGIN Q;");
+  rule("<Q>[^\"]+", "printf(\"[q:%s]\", yytext);");
+  rule("<Q><<EOF>>", "{ printf(\"[eof-q]\"); yyterminate(); }");
+  rule("<Q>\\\"", "BEGIN INITIAL;");
+  for (int j = 0; j < 1735; ++j)
+    for (int k = 0; k < 3; ++k)
+      rule("f" + std::to_string(3 * j + k), k < 2 ? "|" : "return " + std::to_string(50000 + j) + ";");
+  rule("[a-z][a-z0-9]*", "return 1;");
+  rule("[ \\n]", ";");
+  rule("<<EOF>>", "{ printf(\"[eof]\"); yyterminate(); }");
+  return spec + "%%\n" + kPrintTokens;
+}
+
+TEST(Vocabulary, ActionsInBlocksKeepFallThroughJumpsAndEndOfFileRules) {
+  std::string f_words, f_tokens;
+  for (int i = 0; i < 3 * 1735; i += 5) {
+    f_words += "f" + std::to_string(i) + (i % 50 == 0 ? "\n" : " ");
+    f_tokens += token(50000 + i / 3);
+  }
+  // Built as C++ (g++): a jump into another block's switch must pass no
+  // initialization there either.
+  Group g = large_group(
+      blocked_rules(), {"", "-C"},
+      {
+          from_file("labels on both sides of the first block's edge",
+                    "a1 a1017 b1018 b1023 b1024 b1030 t1026x c1031 c1499 a1018",
+                    "<10001><11017>[b:b1018]<2>[b:b1023]<2>[b:b1024]<2>[b:b1030]<2>[b:t1026]<2>"
+                    "<1><11031><11499><1>[eof]"),
+          from_file("a group over a whole block",
+                    "d1500 d2047 d2048 d2500 d3071 d3072 d3100 d3101",
+                    "[d:d1500]<3>[d:d2047]<3>[d:d2048]<3>[d:d2500]<3>[d:d3071]<3>[d:d3072]<3>"
+                    "[d:d3100]<3><1>[eof]"),
+          from_file("reject, break and continue, a condition",
+                    "e3101 brk cont \"in q\" e3102", "[r]<1>[brk][cont][q:in q]<1>[eof]"),
+          from_file("the end of the file in the condition", "a5 \"abc", "<10005>[q:abc][eof-q]"),
+          from_pipe("groups of three through a pipe", f_words, f_tokens + "[eof]"),
+      });
+  g.as_c = false;
+  check_group(g);
 }
 
 }  // namespace
