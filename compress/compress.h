@@ -27,7 +27,7 @@ constexpr int FAST_ACTION_SLOT = -2;
 // DFAs of at least this many states get the locality layout (see note
 // [Locality layout] in compress/layout.cc): past it the tables outgrow a
 // core's caches.
-constexpr int LOCALITY_LAYOUT_STATES = 32768;
+constexpr int LOCALITY_LAYOUT_STATES = 65536;
 
 // TableStore: packed next/check slots and template rows.
 struct TableStore {
