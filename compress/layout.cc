@@ -37,13 +37,9 @@
 //     every base plus any class stays within the table, as before.
 // Every state number in the stores is mapped: the per-state arrays are
 // permuted, and the next, check and default entries and the NUL moves take
-// the new numbers. A row with no slot of its own keeps its base (0, or the
+// the new numbers. The scanner's code does not change; only the numbers in
+// its tables do. A row with no slot of its own keeps its base (0, or the
 // jam row's base, which then is the new one).
-//
-// Such tables are also written as records (see note [State and slot
-// records] in writer/gen_tables.cc): one a state holding its base, default
-// and accepting entry, one a slot holding its next and check entries, so a
-// step reads a line or two where separate arrays cost four or five.
 
 namespace {
 
@@ -232,5 +228,4 @@ void lay_out_for_locality(TableStore& tables, DfaStore& dfa) {
   for (int i = table.end + 1; i <= tables.table_end; ++i) tables.check_entries[i] = 0;
   tables.table_end = table.end;
   tables.jam_base = jam_base;
-  tables.state_records = true;
 }
