@@ -51,7 +51,6 @@ struct TableStore {
   int template_uses = 0;                     // states whose default is a template (when finished)
   int empty_table_entries = 0;               // unused slots of the packed table (when finished)
   int locality_layout_states = LOCALITY_LAYOUT_STATES;  // 0: never; tests set it low
-  bool state_records = false;  // laid out for locality: written as state and slot records
   int single_state[SINGLE_STACK_SIZE] = {};  // the deferred row's state
   int single_symbol[SINGLE_STACK_SIZE] = {};   // its one symbol
   int single_target[SINGLE_STACK_SIZE] = {};   // its move on that symbol

@@ -3,9 +3,9 @@
 // ScannerSource. Interface: assemble_output, the indented line writers
 // (write_indent, indent_line, indent_line_with_arg) and the fragment writers
 // emit_backtrack_check .. emit_initial_state.
-#include <algorithm>
-
 #include "writer/writer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,41 +36,6 @@ const char* current_char_expr(const Switches& switches) {
 }
 const char* next_char_expr(const Switches& switches) {
   return switches.opt_equiv_classes ? "yy_ec[*++yy_cp]" : "*++yy_cp";
-}
-
-// The compressed matcher's reads of its tables, in the five separate arrays
-// and in the state and slot records of tables laid out for locality (see
-// note [State and slot records] in writer/gen_tables.cc).
-struct CompressedReads {
-  const char* accept_test;    // a state that accepts
-  const char* accept_action;  // the action of the state the match stopped in
-  const char* list_start;     // REJECT: the state's accepting list
-  const char* list_end_test;  //   and its end
-  const char* check_loop;     // follow the default chain until the slot is the state's
-  const char* default_link;
-  const char* next_state;
-  const char* jam_base_loop;  // an interactive scanner's loop condition
-};
-constexpr CompressedReads COMPRESSED_READS[] = {
-    {"if ( yy_accept[yy_current_state] )", "yy_act = yy_accept[yy_current_state];",
-     "yy_lp = yy_accept[yy_current_state];",
-     "if ( yy_lp && yy_lp < yy_accept[yy_current_state + 1] )",
-     "while ( yy_chk[yy_base[yy_current_state] + yy_c] != yy_current_state )",
-     "yy_current_state = yy_def[yy_current_state];",
-     "yy_current_state = yy_nxt[yy_base[yy_current_state] + yy_c];",
-     "while ( yy_base[yy_current_state] != %d );\n"},
-    {"if ( yy_states[yy_current_state].yy_accept )",
-     "yy_act = yy_states[yy_current_state].yy_accept;",
-     "yy_lp = yy_states[yy_current_state].yy_accept;",
-     "if ( yy_lp && yy_lp < yy_states[yy_current_state + 1].yy_accept )",
-     "while ( yy_slots[yy_states[yy_current_state].yy_base + yy_c].yy_chk != yy_current_state )",
-     "yy_current_state = yy_states[yy_current_state].yy_def;",
-     "yy_current_state = yy_slots[yy_states[yy_current_state].yy_base + yy_c].yy_nxt;",
-     "while ( yy_states[yy_current_state].yy_base != %d );\n"},
-};
-
-const CompressedReads& compressed_reads(const ScannerSource& source) {
-  return COMPRESSED_READS[source.tables.state_records ? 1 : 0];
 }
 
 void put_line(FILE* out, const char* text) {
@@ -110,7 +75,7 @@ void emit_backtrack_check(const ScannerSource& source, CodeWriter& code) {
   if (!backtracking_needed(source)) return;
   const Switches& switches = source.switches;
   indent_line(code, fast_table(switches) ? "if ( yy_current_state[-1].yy_nxt )"
-                                         : compressed_reads(source).accept_test);
+                                         : "if ( yy_accept[yy_current_state] )");
   ++code.code_indent;
   indent_line(code, "{");
   indent_line(code, "yy_last_accepting_state = yy_current_state;");
@@ -187,14 +152,14 @@ void emit_trailing_context_walk(const Switches& switches, CodeWriter& code) {
 // With REJECT: walks the accepting lists of the states on the state stack,
 // backing up one character and one state whenever a list is exhausted. The
 // label find_rule is also where REJECT resumes the walk.
-void emit_rule_list_walk(const Switches& switches, const CompressedReads& reads, CodeWriter& code) {
+void emit_rule_list_walk(const Switches& switches, CodeWriter& code) {
   indent_line(code, "yy_current_state = *--yy_state_ptr;");
-  indent_line(code, reads.list_start);
+  indent_line(code, "yy_lp = yy_accept[yy_current_state];");
   put_line(code.out, "find_rule: /* we branch to this label when backtracking */");
   indent_line(code, "for ( ; ; ) /* until we find what rule we matched */");
   ++code.code_indent;
   indent_line(code, "{");
-  indent_line(code, reads.list_end_test);
+  indent_line(code, "if ( yy_lp && yy_lp < yy_accept[yy_current_state + 1] )");
   ++code.code_indent;
   indent_line(code, "{");
   indent_line(code, "yy_act = yy_acclist[yy_lp];");
@@ -212,7 +177,7 @@ void emit_rule_list_walk(const Switches& switches, const CompressedReads& reads,
   --code.code_indent;
   indent_line(code, "--yy_cp;");
   indent_line(code, "yy_current_state = *--yy_state_ptr;");
-  indent_line(code, reads.list_start);
+  indent_line(code, "yy_lp = yy_accept[yy_current_state];");
   indent_line(code, "}");
   --code.code_indent;
 }
@@ -225,9 +190,9 @@ void emit_action_lookup(const ScannerSource& source, CodeWriter& code) {
   if (fast_table(switches))
     indent_line(code, "yy_act = yy_current_state[-1].yy_nxt;");
   else if (full_table(switches) || !switches.uses_reject)
-    indent_line(code, compressed_reads(source).accept_action);
+    indent_line(code, "yy_act = yy_accept[yy_current_state];");
   else
-    emit_rule_list_walk(switches, compressed_reads(source), code);
+    emit_rule_list_walk(switches, code);
 }
 
 // One transition of the compressed tables on the class `char_expr`: follow
@@ -237,11 +202,10 @@ void emit_action_lookup(const ScannerSource& source, CodeWriter& code) {
 void emit_compressed_step(const ScannerSource& source, CodeWriter& code, const char* char_expr) {
   indent_line_with_arg(code, "register YY_CHAR yy_c = %s;", char_expr);
   emit_backtrack_check(source, code);
-  const CompressedReads& reads = compressed_reads(source);
-  indent_line(code, reads.check_loop);
+  indent_line(code, "while ( yy_chk[yy_base[yy_current_state] + yy_c] != yy_current_state )");
   ++code.code_indent;
   indent_line(code, "{");
-  indent_line(code, reads.default_link);
+  indent_line(code, "yy_current_state = yy_def[yy_current_state];");
   if (source.switches.opt_meta_equiv_classes) {
     write_indent(code);
     fprintf(code.out, "if ( yy_current_state >= %d )\n", source.dfa.dfa_count + 2);
@@ -251,7 +215,7 @@ void emit_compressed_step(const ScannerSource& source, CodeWriter& code, const c
   }
   indent_line(code, "}");
   --code.code_indent;
-  indent_line(code, reads.next_state);
+  indent_line(code, "yy_current_state = yy_nxt[yy_base[yy_current_state] + yy_c];");
 }
 
 namespace {
@@ -311,7 +275,7 @@ void emit_compressed_match_loop(const ScannerSource& source, CodeWriter& code) {
   --code.code_indent;
   write_indent(code);
   if (switches.opt_interactive)
-    fprintf(code.out, compressed_reads(source).jam_base_loop, source.tables.jam_base);
+    fprintf(code.out, "while ( yy_base[yy_current_state] != %d );\n", source.tables.jam_base);
   else
     fprintf(code.out, "while ( yy_current_state != %d );\n", source.tables.jam_state);
   if (!switches.uses_reject && !switches.opt_interactive) {

@@ -86,8 +86,8 @@ void trace_accept_list(FILE* stream, const DfaStore& dfa, const TrailingMasks& m
 // Writes yy_acclist, every state's accepting list back to back, and leaves
 // in first_entry[s] the index of state s's first element; first_entry[N + 1]
 // is the end of the last list.
-void emit_accept_lists(const ScannerSource& source, const TrailingMasks& masks, ArrayWriter& arrays,
-                       std::vector<int>& first_entry) {
+void emit_accept_lists(const ScannerSource& source, const TrailingMasks& masks,
+                       ArrayWriter& arrays, std::vector<int>& first_entry) {
   const DfaStore& dfa = source.dfa;
   int list_entries = dfa.accept_entries > 1 ? dfa.accept_entries : 1;
   std::vector<int> values;
@@ -187,71 +187,6 @@ void emit_check_table(const TableStore& tables, ArrayWriter& arrays) {
   end_table(arrays);
 }
 
-// note [State and slot records]
-// Tables laid out for locality (note [Locality layout] in compress/layout.cc)
-// are written as two arrays of records instead of five arrays: yy_states,
-// per row (the states, the jam row, the templates) its base, default and
-// accepting entry, and yy_slots, per slot of the packed table its next and
-// check entries. What one step of the matcher reads of a state, and of the
-// slot it indexes, then shares a cache line. The state records run to row
-// dfa_count + 2 at least, which REJECT reads as the end of the jam row's
-// (empty) accepting list. The elements are written as flat lists, the
-// fields of each record in order, as the fast table's records are.
-const char* const STATE_RECORDS_DECLARATION =
-    "struct yy_state_info\n"
-    "    {\n"
-    "    long int yy_base;\n"
-    "    int yy_def;\n"
-    "    int yy_accept;\n"
-    "    };\n"
-    "struct yy_slot_info\n"
-    "    {\n"
-    "    int yy_nxt;\n"
-    "    int yy_chk;\n"
-    "    };\n";
-const char* const STATE_RECORDS_HEADER =
-    "static const struct yy_state_info yy_states[%d] =\n    {\n";
-const char* const SLOT_RECORDS_HEADER = "static const struct yy_slot_info yy_slots[%d] =\n    {\n";
-
-// Row s's accepting entry: its own for the states and the jam row, the jam
-// row's again for row n + 2 (REJECT reads it as the list's end), 0 past it.
-int record_accept_value(const std::vector<int>& accept_values, int n, int s) {
-  if (s <= n + 1) return accept_values[static_cast<size_t>(s)];
-  return s == n + 2 ? accept_values[static_cast<size_t>(n) + 1] : 0;
-}
-
-void emit_state_records(const ScannerSource& source, const std::vector<int>& accept_values,
-                        ArrayWriter& arrays) {
-  const DfaStore& dfa = source.dfa;
-  int n = dfa.dfa_count;
-  int last_row = n + source.tables.template_count;
-  int records = std::max(last_row, n + 2) + 1;
-  if (!source.switches.uses_reject && source.switches.opt_trace)
-    for (int s = 1; s <= n; ++s)
-      if (accept_values[static_cast<size_t>(s)] != 0)
-        fprintf(source.diag.stream, "state # %d accepts: [%d]\n", s,
-                accept_values[static_cast<size_t>(s)]);
-  fprintf(arrays.out, STATE_RECORDS_HEADER, records);
-  for (int s = 0; s < records; ++s) {
-    bool row = s >= 1 && s <= last_row;
-    emit_entry(arrays, row ? dfa.row_base[s] : 0);
-    emit_entry(arrays, row ? dfa.row_default[s] : 0);
-    emit_entry(arrays, s == 0 ? 0 : record_accept_value(accept_values, n, s));
-  }
-  end_table(arrays);
-}
-
-void emit_slot_records(const TableStore& tables, ArrayWriter& arrays) {
-  fprintf(arrays.out, SLOT_RECORDS_HEADER, tables.table_end + 1);
-  emit_entry(arrays, 0);
-  emit_entry(arrays, 0);
-  for (int i = 1; i <= tables.table_end; ++i) {
-    emit_entry(arrays, tables.next_entries[i]);
-    emit_entry(arrays, tables.check_entries[i]);
-  }
-  end_table(arrays);
-}
-
 // ------------------------------------------------------------- fast tables
 
 // The record of slot i; see note [Fast table layout] in compress/tblcmp.cc,
@@ -345,9 +280,7 @@ void emit_full_accept_table(const ScannerSource& source, ArrayWriter& arrays) {
 }
 
 // Writes, in this order, yy_acclist (REJECT only), yy_accept, yy_ec, yy_meta,
-// yy_base, yy_def, yy_nxt and yy_chk; tables laid out for locality take
-// yy_states and yy_slots in place of the five (see note [State and slot
-// records]). The jam state is dfa_count + 1 and the
+// yy_base, yy_def, yy_nxt and yy_chk. The jam state is dfa_count + 1 and the
 // templates follow it.
 void emit_compressed_tables(const ScannerSource& source, const TrailingMasks& masks,
                             ArrayWriter& arrays) {
@@ -360,14 +293,6 @@ void emit_compressed_tables(const ScannerSource& source, const TrailingMasks& ma
   } else {
     for (int s = 1; s <= n; ++s) accept_values[s] = dfa.accept[s].number;
     accept_values[n + 1] = 0;
-  }
-  if (source.tables.state_records) {
-    if (source.switches.opt_equiv_classes) emit_equivalence_table(source, arrays);
-    if (source.switches.opt_meta_equiv_classes) emit_meta_table(source, arrays);
-    fputs(STATE_RECORDS_DECLARATION, arrays.out);
-    emit_state_records(source, accept_values, arrays);
-    emit_slot_records(source.tables, arrays);
-    return;
   }
   emit_accept_indexes(source, arrays, accept_values);
   if (source.switches.opt_equiv_classes) emit_equivalence_table(source, arrays);
