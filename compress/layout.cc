@@ -20,14 +20,18 @@
 // thousands of states makes every character of a match a few cache misses.
 //
 // Past LOCALITY_LAYOUT_STATES states the finished tables are rewritten:
-//   - new numbers: the start states and the end-of-buffer state keep theirs
-//     (the scanner computes start states from yy_start and the jam row
-//     names the end-of-buffer state); the others are numbered in preorder
-//     of a depth-first walk over each state's own moves (the slots it owns,
-//     in symbol order), so a state's first successor on its own row comes
-//     right after it and a chain of single moves gets consecutive numbers;
-//     states no walk reaches follow in their old order. The jam state and
-//     the templates keep their numbers, which lie past the states.
+//   - new numbers: the first HOT_STATES states (the start states, the
+//     end-of-buffer state and the shallowest states after them, those every
+//     match passes through) keep their breadth-first numbers, so their
+//     entries stay together and in the caches; the others are numbered in
+//     preorder of a depth-first walk over each state's own moves (the slots
+//     it owns, in symbol order), from the kept states in order, so that a
+//     state's first successor on its own row comes right after it and a
+//     chain of single moves gets consecutive numbers; states no walk
+//     reaches follow in their old order. The start states must keep their
+//     numbers anyway (the scanner computes them from yy_start, and the jam
+//     row names the end-of-buffer state). The jam state and the templates
+//     keep their numbers, which lie past the states.
 //   - new placement: the rows are placed again in the new order (the
 //     templates after the states), each at the lowest base whose slots are
 //     free within a window of PLACEMENT_WINDOW slots below the end of what
@@ -44,6 +48,9 @@
 namespace {
 
 constexpr int PLACEMENT_WINDOW = 64;
+// Kept in breadth-first order: their yy_accept and yy_base entries take
+// about 240 KB, within a core's second-level cache.
+constexpr int HOT_STATES = 20000;
 
 // The slots each row owns, as (offset from the row's base, slot) pairs in
 // offset order, rows 1 .. last_row.
@@ -78,7 +85,7 @@ OwnEntries collect_own_entries(const TableStore& tables, const DfaStore& dfa, in
 std::vector<int> locality_numbering(const TableStore& tables, const DfaStore& dfa,
                                     const OwnEntries& own, int last_row) {
   int n = dfa.dfa_count;
-  int fixed = std::min(std::max(dfa.end_buffer_state, 0), n);
+  int fixed = std::min(std::max(dfa.end_buffer_state, HOT_STATES), n);
   std::vector<int> new_number(static_cast<size_t>(last_row) + 1, 0);
   for (int r = 0; r <= last_row; ++r) new_number[static_cast<size_t>(r)] = r > n ? r : 0;
   for (int s = 1; s <= fixed; ++s) new_number[static_cast<size_t>(s)] = s;

@@ -1,5 +1,5 @@
 // Scanners whose DFA is large enough for the locality layout (states
-// renumbered depth first, tables written as state and slot records): the
+// renumbered depth first, rows placed again in that order): the
 // rule (a|b)*a(a|b){15} alone makes some 65,000 states, and random words of
 // a and b walk paths all over them. Each group checks the tables against a
 // model of the rules, with backing up, REJECT, variable trailing context,
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,15 +109,16 @@ Text word_text(int count) {
   return text;
 }
 
-// The generated scanner of `spec` has the record form.
-void expect_record_form(const std::string& spec) {
-  runtime_test::Generated generated = generate(spec, "");
+// The DFA of `spec` is past the size where the locality layout starts
+// (LOCALITY_LAYOUT_STATES, 65,536 states), as gorm -v counts it.
+void expect_locality_layout(const std::string& spec) {
+  runtime_test::Generated generated = generate(spec, "-v");
   ASSERT_TRUE(generated.ok) << generated.gorm_error;
-  std::ifstream file(generated.directory + "/lex.yy.c");
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_NE(std::string::npos, text.str().find("yy_states[")) << "no state records";
-  EXPECT_EQ(std::string::npos, text.str().find("yy_chk[")) << "separate arrays left";
+  std::istringstream report(generated.gorm_error);
+  int states = 0;
+  for (std::string line; std::getline(report, line);)
+    if (line.find(" DFA states (") != std::string::npos) states = std::stoi(line);
+  EXPECT_GE(states, 65536) << generated.gorm_error;
   runtime_test::remove_generated(generated);
 }
 
@@ -133,7 +133,7 @@ Group gcc_group(std::string spec, std::vector<runtime_test::Input> inputs) {
 TEST(LocalityLayout, LongestMatchesOverManyStates) {
   std::string spec =
       spec_with("printf(\"[L%d]\", (int) yyleng);", "c/de\tprintf(\"[c-before-de]\");\n");
-  expect_record_form(spec);
+  expect_locality_layout(spec);
   Text words = word_text(400);
   check_group(gcc_group(
       spec, {
@@ -149,7 +149,7 @@ TEST(LocalityLayout, LongestMatchesOverManyStates) {
 TEST(LocalityLayout, RejectAndVariableTrailingContextOverManyStates) {
   std::string spec = spec_with("{ printf(\"[L%d]\", (int) yyleng); REJECT; }",
                                "x+/y+\tprintf(\"[vtc:%s]\", yytext);\n");
-  expect_record_form(spec);
+  expect_locality_layout(spec);
   Text words = word_text(150);
   check_group(gcc_group(
       spec, {
