@@ -24,6 +24,10 @@ constexpr int PROTO_VECTOR_ENTRIES = 2000;  // saved entries of all slots togeth
 // end-of-buffer slot and action slot (see note [Fast table layout]).
 constexpr int FAST_EOB_SLOT = -1;
 constexpr int FAST_ACTION_SLOT = -2;
+// DFAs of at least this many states get the locality layout (see note
+// [Locality layout] in compress/layout.cc): past it the tables outgrow a
+// core's caches.
+constexpr int LOCALITY_LAYOUT_STATES = 65536;
 
 // TableStore: packed next/check slots and template rows.
 struct TableStore {
@@ -46,6 +50,7 @@ struct TableStore {
   int jam_state = 0, jam_base = 0;           // the jam state (dfa_count + 1) and its row's base
   int template_uses = 0;                     // states whose default is a template (when finished)
   int empty_table_entries = 0;               // unused slots of the packed table (when finished)
+  int locality_layout_states = LOCALITY_LAYOUT_STATES;  // 0: never; tests set it low
   int single_state[SINGLE_STACK_SIZE] = {};  // the deferred row's state
   int single_symbol[SINGLE_STACK_SIZE] = {};   // its one symbol
   int single_target[SINGLE_STACK_SIZE] = {};   // its move on that symbol
@@ -121,5 +126,8 @@ void finish_fast_tables(TableStore& tables, DfaStore& dfa, int end_of_buffer_act
 // pseudo-state's two control slots and the rest of its row, so that every
 // record the matcher can index exists. See note [Fast table layout].
 int fast_table_records(const TableStore& tables);
+// Renumbers the states of finished compressed tables and places their rows
+// again for locality. See note [Locality layout] in compress/layout.cc.
+void lay_out_for_locality(TableStore& tables, DfaStore& dfa);
 
 #endif  // GORM_COMPRESS_COMPRESS_H

@@ -901,6 +901,8 @@ void finish_dfa(DfaStore& dfa, TableStore& tables, const Switches& switches,
       }
       ++dfa.backtrack_state_count;
       finish_compressed_tables(tables, dfa);
+      if (tables.locality_layout_states > 0 && dfa.dfa_count >= tables.locality_layout_states)
+        lay_out_for_locality(tables, dfa);
       break;
   }
 }
