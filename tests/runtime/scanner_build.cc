@@ -76,7 +76,7 @@ bool sanitizers_work(const std::string& command, Language language) {
 
 // note [Compiler probe cache]
 // Every test process asks which compilers build with the sanitizers, and
-// probing links and runs a program with each (about a second for the four).
+// probing links and runs a program with each (most of a second for the four).
 // The answers are kept in the build directory (kProbeCache), one line per
 // compiler that passed: its name, the file it runs, that file's size and
 // modification time, so that another compiler at the same name is probed
@@ -96,8 +96,7 @@ std::string probe_identity(const std::string& command) {
   struct stat st;
   if (program.empty() || stat(program.c_str(), &st) != 0) return "";
   return command + " " + program + " " + std::to_string(st.st_size) + " " +
-         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
-         kSanitizers;
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + kSanitizers;
 }
 
 std::vector<std::string> read_lines(const std::string& path) {
