@@ -62,13 +62,23 @@ std::string find_program(const std::string& name) {
   return "";
 }
 
-// Whether the compiler builds and runs a program with the sanitizers.
-bool sanitizers_work(const std::string& command, Language language) {
+// note [Linker of sanitized builds]
+// clang links the sanitizers' runtime into the program, from static archives
+// the system's default linker takes a fifth of a scanner's build to read;
+// lld links the same program in half the time or less. Where clang links and
+// runs the probe with lld, its sanitized builds use it. gcc links the
+// runtime as a shared library, which any linker does quickly.
+const char* const kFastLinker = " -fuse-ld=lld";
+
+// Whether the compiler builds and runs a program with the sanitizers (and
+// the extra link flags).
+bool sanitizers_work(const std::string& command, Language language,
+                     const std::string& link_flags = "") {
   fs::path dir = fs::temp_directory_path() / ("gorm-rt-probe-" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::path source = dir / (language == Language::C ? "probe.c" : "probe.cc");
   write_file(source, "int main(void) { return 0; }\n");
-  bool ok = shell(command + kSanitizers + " -o " + (dir / "probe").string() + " " +
+  bool ok = shell(command + kSanitizers + link_flags + " -o " + (dir / "probe").string() + " " +
                   source.string() + " >/dev/null 2>&1 && " + (dir / "probe").string()) == 0;
   fs::remove_all(dir);
   return ok;
@@ -91,12 +101,13 @@ const char* const kProbeCache = nullptr;
 
 // The line that stands for a compiler that passed with this file's flags,
 // or "" when its program cannot be found.
-std::string probe_identity(const std::string& command) {
+std::string probe_identity(const std::string& command, const std::string& link_flags) {
   std::string program = find_program(command);
   struct stat st;
   if (program.empty() || stat(program.c_str(), &st) != 0) return "";
   return command + " " + program + " " + std::to_string(st.st_size) + " " +
-         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + kSanitizers;
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+         kSanitizers + link_flags;
 }
 
 std::vector<std::string> read_lines(const std::string& path) {
@@ -116,14 +127,15 @@ void write_lines_atomically(const std::string& path, const std::vector<std::stri
   if (std::rename(temporary.c_str(), path.c_str()) != 0) fs::remove(temporary, ignored);
 }
 
-bool sanitizers_work_cached(const std::string& command, Language language) {
-  if (kProbeCache == nullptr) return sanitizers_work(command, language);
-  std::string identity = probe_identity(command);
+bool sanitizers_work_cached(const std::string& command, Language language,
+                            const std::string& link_flags = "") {
+  if (kProbeCache == nullptr) return sanitizers_work(command, language, link_flags);
+  std::string identity = probe_identity(command, link_flags);
   std::vector<std::string> known = read_lines(kProbeCache);
   if (!identity.empty())
     for (const std::string& line : known)
       if (line == identity) return true;
-  if (!sanitizers_work(command, language)) return false;
+  if (!sanitizers_work(command, language, link_flags)) return false;
   if (!identity.empty()) {
     known.push_back(identity);
     write_lines_atomically(kProbeCache, known);
@@ -143,9 +155,14 @@ const std::vector<Compiler>& compilers() {
                  {"clang", Language::C},
                  {"g++", Language::Cxx},
                  {"clang++", Language::Cxx}};
-    for (const auto& k : known)
-      if (!find_program(k.command).empty())
-        list.push_back({k.command, k.language, sanitizers_work_cached(k.command, k.language)});
+    for (const auto& k : known) {
+      if (find_program(k.command).empty()) continue;
+      Compiler c{k.command, k.language, sanitizers_work_cached(k.command, k.language)};
+      if (c.sanitizers && c.command.rfind("clang", 0) == 0 &&
+          sanitizers_work_cached(c.command, c.language, kFastLinker))
+        c.link_flags = kFastLinker;
+      list.push_back(c);
+    }
     return list;
   }();
   return found;
@@ -198,7 +215,7 @@ Build make_build(const Generated& generated, const Compiler& compiler, int stand
   if (binary.empty()) {
     command += " -c -o /dev/null";
   } else {
-    if (compiler.sanitizers) command += kSanitizers;
+    if (compiler.sanitizers) command += kSanitizers + compiler.link_flags;
     command += " -o " + binary;
   }
   for (const std::string& s : sources) command += " " + s;
