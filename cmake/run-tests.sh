@@ -25,7 +25,21 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGORM_SANITIZE=O
 ninja -C "$build"
 
 log=$(mktemp "${TMPDIR:-/tmp}/gorm-tests-XXXXXX")
-trap 'rm -f "$log"' EXIT
+fuzz_build_log=$(mktemp "${TMPDIR:-/tmp}/gorm-fuzz-build-XXXXXX")
+fuzz_builder=
+stop_fuzz_build() {
+  if [ -n "$fuzz_builder" ]; then kill -- "-$fuzz_builder" 2>/dev/null || true; fi
+}
+trap 'stop_fuzz_build; rm -f "$log" "$fuzz_build_log"' EXIT
+
+# The fuzz targets build at the lowest priority while CTest runs, on the
+# processor time the tests leave (CTest's last minutes, when fewer tests than
+# processors are left); the fuzz stage then starts on a finished build. The
+# builder runs in a process group of its own, stopped when the run ends.
+if [ "$seconds" -ne 0 ]; then
+  setsid nice -n 19 bash "$root/tests/fuzz/run.sh" --build >"$fuzz_build_log" 2>&1 &
+  fuzz_builder=$!
+fi
 tests_status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" || tests_status=1
 
@@ -51,7 +65,7 @@ if [ "$tests_status" -ne 0 ]; then
   fuzz="not run"
 elif [ "$seconds" -eq 0 ]; then
   fuzz="skipped"
-elif bash "$root/tests/fuzz/run.sh" "$seconds"; then
+elif { wait "$fuzz_builder" || true; fuzz_builder=; bash "$root/tests/fuzz/run.sh" "$seconds"; }; then
   fuzz="passed"
 else
   fuzz="failed"

@@ -6,8 +6,11 @@
 #   GORM_FUZZ_BUILD_DIR  build directory (default: build-fuzz in the source tree)
 #   GORM_FUZZ_WORKERS    parallel workers per target (default 1)
 #   GORM_FUZZ_KEEP       a directory to keep the grown corpora and logs in
+# With --build instead of the seconds, it only builds the targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+build_only=
+if [ "${1:-}" = --build ]; then build_only=yes; shift; fi
 seconds=${1:-60}
 build=${GORM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 workers=${GORM_FUZZ_WORKERS:-1}
@@ -16,6 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGORM_FUZZ=ON -DGORM_TESTS=OFF \
   >/dev/null
 ninja -C "$build" gorm_fuzz_bytes gorm_fuzz_specs >/dev/null
+[ -z "$build_only" ] || exit 0
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/gorm-fuzz-run-XXXXXX")
 keep=${GORM_FUZZ_KEEP:-}

@@ -39,7 +39,7 @@ shade     | c++      | all        | gorm $K -oshade.cc shade.l                  
 items     | c++      | all        | gorm $K items.l                               | ./prog < items.dat
 pfilter   | c        | all        | gorm $K -opfilter.c pfilter.l                 | set -f; while read -r words; do ./prog $words; done < filters.txt
 deps      | c        | all        | gorm $K -odeps.c deps.l                       | ./prog < hello.c.in
-tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt; for i in $(seq 2000); do cat text.txt; done | ./prog
+tally     | c        | compressed | gorm $K -otally.c tally.l                     | ./prog < text.txt; printf "text.txt %.0s" $(seq 2000) | xargs cat | ./prog
 outline   | c        | all        | gorm $K -ooutline.c outline.l                 | cat build.recipe | ./prog
 units     | c+c++    | all        | gorm $K -ounits.c units.l                     | ./prog < queries.txt
 EOF

@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,20 +51,96 @@ int shell(const std::string& command) {
   return WEXITSTATUS(status);
 }
 
-bool command_exists(const std::string& name) {
-  return shell("command -v " + name + " >/dev/null 2>&1") == 0;
+// The program `name` names on the search path, or "".
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
 }
 
-// Whether the compiler builds and runs a program with the sanitizers.
-bool sanitizers_work(const std::string& command, Language language) {
+// note [Linker of sanitized builds]
+// clang links the sanitizers' runtime into the program, from static archives
+// the system's default linker takes a fifth of a scanner's build to read;
+// lld links the same program in half the time or less. Where clang links and
+// runs the probe with lld, its sanitized builds use it. gcc links the
+// runtime as a shared library, which any linker does quickly.
+const char* const kFastLinker = " -fuse-ld=lld";
+
+// Whether the compiler builds and runs a program with the sanitizers (and
+// the extra link flags).
+bool sanitizers_work(const std::string& command, Language language,
+                     const std::string& link_flags = "") {
   fs::path dir = fs::temp_directory_path() / ("gorm-rt-probe-" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::path source = dir / (language == Language::C ? "probe.c" : "probe.cc");
   write_file(source, "int main(void) { return 0; }\n");
-  bool ok = shell(command + kSanitizers + " -o " + (dir / "probe").string() + " " +
+  bool ok = shell(command + kSanitizers + link_flags + " -o " + (dir / "probe").string() + " " +
                   source.string() + " >/dev/null 2>&1 && " + (dir / "probe").string()) == 0;
   fs::remove_all(dir);
   return ok;
+}
+
+// note [Compiler probe cache]
+// Every test process asks which compilers build with the sanitizers, and
+// probing links and runs a program with each (most of a second for the four).
+// The answers are kept in the build directory (kProbeCache), one line per
+// compiler that passed: its name, the file it runs, that file's size and
+// modification time, so that another compiler at the same name is probed
+// anew. A failed probe is not kept: it is quick, and may pass once the
+// sanitizers' runtime is installed. Writers replace the file by renaming a
+// complete one, so a reader sees an old list or a new one, never half of one.
+#ifdef GORM_TEST_CACHE_DIR
+const char* const kProbeCache = GORM_TEST_CACHE_DIR "/sanitizing-compilers.txt";
+#else
+const char* const kProbeCache = nullptr;
+#endif
+
+// The line that stands for a compiler that passed with this file's flags,
+// or "" when its program cannot be found.
+std::string probe_identity(const std::string& command, const std::string& link_flags) {
+  std::string program = find_program(command);
+  struct stat st;
+  if (program.empty() || stat(program.c_str(), &st) != 0) return "";
+  return command + " " + program + " " + std::to_string(st.st_size) + " " +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) +
+         kSanitizers + link_flags;
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(read_file(path));
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void write_lines_atomically(const std::string& path, const std::vector<std::string>& lines) {
+  std::error_code ignored;
+  std::string temporary = path + "." + std::to_string(getpid());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  write_file(temporary, text);
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) fs::remove(temporary, ignored);
+}
+
+bool sanitizers_work_cached(const std::string& command, Language language,
+                            const std::string& link_flags = "") {
+  if (kProbeCache == nullptr) return sanitizers_work(command, language, link_flags);
+  std::string identity = probe_identity(command, link_flags);
+  std::vector<std::string> known = read_lines(kProbeCache);
+  if (!identity.empty())
+    for (const std::string& line : known)
+      if (line == identity) return true;
+  if (!sanitizers_work(command, language, link_flags)) return false;
+  if (!identity.empty()) {
+    known.push_back(identity);
+    write_lines_atomically(kProbeCache, known);
+  }
+  return true;
 }
 
 }  // namespace
@@ -77,9 +155,14 @@ const std::vector<Compiler>& compilers() {
                  {"clang", Language::C},
                  {"g++", Language::Cxx},
                  {"clang++", Language::Cxx}};
-    for (const auto& k : known)
-      if (command_exists(k.command))
-        list.push_back({k.command, k.language, sanitizers_work(k.command, k.language)});
+    for (const auto& k : known) {
+      if (find_program(k.command).empty()) continue;
+      Compiler c{k.command, k.language, sanitizers_work_cached(k.command, k.language)};
+      if (c.sanitizers && c.command.rfind("clang", 0) == 0 &&
+          sanitizers_work_cached(c.command, c.language, kFastLinker))
+        c.link_flags = kFastLinker;
+      list.push_back(c);
+    }
     return list;
   }();
   return found;
@@ -132,7 +215,7 @@ Build make_build(const Generated& generated, const Compiler& compiler, int stand
   if (binary.empty()) {
     command += " -c -o /dev/null";
   } else {
-    if (compiler.sanitizers) command += kSanitizers;
+    if (compiler.sanitizers) command += kSanitizers + compiler.link_flags;
     command += " -o " + binary;
   }
   for (const std::string& s : sources) command += " " + s;
@@ -150,7 +233,13 @@ void run_builds(std::vector<Build>& builds) {
       b.log = read_file(fs::path(b.directory) / log);
     }
   };
-  unsigned count = std::max(2u, std::thread::hardware_concurrency());
+  // As many at a time as this process has processors (CTest and taskset
+  // may give it fewer than the machine has).
+  cpu_set_t set;
+  unsigned count = sched_getaffinity(0, sizeof set, &set) == 0
+                       ? static_cast<unsigned>(CPU_COUNT(&set))
+                       : std::thread::hardware_concurrency();
+  count = std::max(2u, count);
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < count && i < builds.size(); ++i) threads.emplace_back(worker);
   for (std::thread& t : threads) t.join();

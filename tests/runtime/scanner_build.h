@@ -18,6 +18,7 @@ struct Compiler {
   std::string command;  // "gcc", "clang++", ...
   Language language;
   bool sanitizers;
+  std::string link_flags = "";  // for a sanitized link: a faster linker, where it works
 };
 const std::vector<Compiler>& compilers();
 // The first compiler for a language whose name starts with `family`
