@@ -1377,7 +1377,7 @@ int end_of_input(ReadContext& ctx) {
   FILE* action_file = ctx.outputs.action_file;
   if (sc.mode == RULES_PREAMBLE && action_file != nullptr) {
     if (sc.last_consumed != '\n') fputc('\n', action_file);
-    fputs("%% end of prolog\n", action_file);
+    write_prolog_mark_line(action_file);
   }
   settle_prolog_mark(ctx);
   if (action_left_open(sc))

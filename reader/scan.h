@@ -80,6 +80,9 @@ void end_prolog_before(ReadContext& context, int c);
 // The end of section 2's prolog, when no rule has written it yet (note
 // [Prolog mark] in scan_rules.cc).
 void settle_prolog_mark(ReadContext& context);
+// Writes the line that ends the action file's first section (the code before
+// the first rule); see ACTION_SECTION_MARK.
+void write_prolog_mark_line(FILE* action_file);
 
 // ------------------------------------------------------------ pattern pieces
 // Each piece takes the offset where it starts (NO_MATCH passes through) and

@@ -123,7 +123,7 @@ void write_prolog_mark(ReadContext& ctx) {
   // The mark stands on a line of its own, also after a last line that has
   // no line end.
   if (sc.input_finished && sc.last_consumed != '\n') fputc('\n', ctx.outputs.action_file);
-  fputs("%% end of prolog\n", ctx.outputs.action_file);
+  write_prolog_mark_line(ctx.outputs.action_file);
 }
 
 using Action = int (*)(ReadContext& context, const unsigned char* text, int length);
@@ -779,6 +779,13 @@ void end_prolog_before(ReadContext& context, int c) {
 }
 
 void settle_prolog_mark(ReadContext& context) { write_prolog_mark(context); }
+
+// The line that ends the action file's first section; its text after the
+// mark becomes the comment "/* % end of prolog */" in the scanner.
+void write_prolog_mark_line(FILE* action_file) {
+  fputc(ACTION_SECTION_MARK, action_file);
+  fputs("% end of prolog\n", action_file);
+}
 
 ModeTable rules_mode_table(ScanMode m) {
   switch (m) {

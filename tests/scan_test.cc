@@ -21,6 +21,14 @@
 
 namespace {
 
+// The action file with its section marks shown as "%", as the cases write
+// them.
+std::string marks_shown(std::string text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == ACTION_SECTION_MARK && (i == 0 || text[i - 1] == '\n')) text[i] = '%';
+  return text;
+}
+
 // One token as the dumps show it: pattern characters bare (octal when not
 // printable), the scanner's single-character tokens in quotes.
 std::string token_text(const SpecScanner& scanner, int token) {
@@ -231,7 +239,7 @@ TEST(ScanDefinitions, CodeBlocksAndTheEndOfTheSection) {
   EXPECT_EQ(run.shown(run.header.text()),
             "#define YY_lex_CHAR unsigned char\n#line 8 \"spec.l\"\n");
   EXPECT_EQ(run.errors.text(), "No %name given before line 8 . Assuming %name lex\n");
-  EXPECT_EQ(run.action.text(), "\n%% end of prolog\n");
+  EXPECT_EQ(marks_shown(run.action.text()), "\n%% end of prolog\n");
   EXPECT_EQ(run.facts.reject_seen, 1);
   EXPECT_EQ(run.facts.yymore_seen, 1);
   EXPECT_EQ(run.reader.position.section_number, 2);
@@ -490,7 +498,7 @@ TEST(ScanRules, NestedNameReferencesAtTheStartOfAFile) {
   std::string expected = "%% '(' '(' ";
   for (int i = 0; i < 60; ++i) expected += "a b '|' ";
   EXPECT_EQ(run.tokens(), expected + "z ')' '|' c ')' '\\n'");
-  EXPECT_EQ(run.action.text(), "\n%% end of prolog\nx\n\tYY_BREAK\n");
+  EXPECT_EQ(marks_shown(run.action.text()), "\n%% end of prolog\nx\n\tYY_BREAK\n");
   EXPECT_EQ(run.messages(), "");
 }
 
@@ -629,7 +637,7 @@ TEST(ScanRules, ActionText) {
   for (const Case& c : cases) {
     ScanRun run;
     run.scan(c.spec);
-    std::string action = run.action.text();
+    std::string action = marks_shown(run.action.text());
     size_t mark = action.find("%% end of prolog\n");
     if (c.action.find("%% end of prolog\n") == std::string::npos && mark != std::string::npos)
       action.erase(0, mark + 17);
@@ -729,7 +737,7 @@ TEST(ScanUserCode, CopiedUnchangedAcrossFiles) {
   std::string digits(40000, '1'), long_line(40000, 'u');
   run.open_inputs({"%%\na  x " + digits + "\n%% rest\nint main() {}\n", "\n" + long_line});
   EXPECT_EQ(run.tokens(), "%% a '\\n' END");
-  EXPECT_EQ(run.action.text(), "\n%% end of prolog\nx " + digits + "\n\tYY_BREAK\n");
+  EXPECT_EQ(marks_shown(run.action.text()), "\n%% end of prolog\nx " + digits + "\n\tYY_BREAK\n");
   int lines = run.reader.position.input_line_number;
   EXPECT_EQ(next_spec_token(run.ctx), 0);
   EXPECT_EQ(run.code.text(), "\nint main() {}\n\n" + long_line);

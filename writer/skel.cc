@@ -49,7 +49,7 @@ int next_continuation_state(int state, int c) {
   return 0;
 }
 
-// The continuation state after a line that does not begin with "%" (text[0
+// The continuation state after a line that does not end a section (text[0
 // .. length - 1], its newline last if it has one). Inside such a line only
 // its last two characters decide: no state before the line survives its
 // first character, since the line starts after a newline or a section end.
@@ -82,8 +82,8 @@ struct LineReader {
   ssize_t read(FILE* input) { return getline(&text, &capacity, input); }
 };
 
-// A section-ending line (text[0 .. length - 1], "%" first) written as a
-// comment without its "%" and its newline. The comment keeps a backslash
+// A section-ending line (text[0 .. length - 1], its mark first) written as a
+// comment without its mark and its newline. The comment keeps a backslash
 // continuation alive.
 void write_section_end_comment(FILE* output, const char* text, size_t length, int state) {
   if (length > 0 && text[length - 1] == '\n') --length;
@@ -94,7 +94,9 @@ void write_section_end_comment(FILE* output, const char* text, size_t length, in
 
 // note [Section copying]
 // A source is copied one section at a time. A line whose first character is
-// "%" ends a section and becomes a comment; the end of the input also ends
+// the section mark ("%" in a skeleton, ACTION_SECTION_MARK in the action
+// file, whose code lines may start with "%") ends a section and becomes a
+// comment of the rest of the line; the end of the input also ends
 // one, so copying past it yields empty sections. Skeleton text gets every "@"
 // replaced by the scanner name, and a #line directive naming the skeleton line
 // that follows, so the compiler reports positions in the skeleton. The
@@ -108,7 +110,7 @@ void write_section_end_comment(FILE* output, const char* text, size_t length, in
 // would be most of the cost of generating a small one.
 void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line, FILE* input,
                            FILE* output, int* line, const char* name, int substitute, int* state,
-                           LineHook* hook = nullptr) {
+                           char section_mark, LineHook* hook = nullptr) {
   if (command_line.opt_line_directives && line != nullptr && name != nullptr &&
       *state != CONTINUED_LINE)
     write_line_directive(output, *line, name);
@@ -119,9 +121,9 @@ void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_li
   while ((read_length = reader.read(input)) > 0) {
     const char* text = reader.text;
     size_t length = static_cast<size_t>(read_length);
-    if (hook != nullptr && text[0] != '%') hook->before_line(output, offset, text, length);
+    if (hook != nullptr && text[0] != section_mark) hook->before_line(output, offset, text, length);
     if (offset >= 0) offset += static_cast<long>(length);
-    if (text[0] == '%') {
+    if (text[0] == section_mark) {
       *state = next_continuation_state(*state, '%');
       write_section_end_comment(output, text, length, *state);
       if (line != nullptr) ++*line;
@@ -149,34 +151,34 @@ void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_li
 void copy_action_section(SkeletonCopier& copier, const CommandLine& command_line,
                          const OutputFiles& outputs) {
   copy_skeleton_section(copier, command_line, outputs.action_file, outputs.code_file, nullptr,
-                        nullptr, 0, &copier.action_continuation);
+                        nullptr, 0, &copier.action_continuation, ACTION_SECTION_MARK);
 }
 
 void copy_action_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
                               const OutputFiles& outputs, LineHook& hook) {
   copy_skeleton_section(copier, command_line, outputs.action_file, outputs.code_file, nullptr,
-                        nullptr, 0, &copier.action_continuation, &hook);
+                        nullptr, 0, &copier.action_continuation, ACTION_SECTION_MARK, &hook);
 }
 
 void copy_code_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
                                 const OutputFiles& outputs) {
   copy_skeleton_section(copier, command_line, outputs.skeleton_file, outputs.code_file,
                         &copier.code_skeleton_line, command_line.skeleton_path, 1,
-                        &copier.code_continuation);
+                        &copier.code_continuation, '%');
 }
 
 void copy_code_skeleton_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
                                      const OutputFiles& outputs, LineHook& hook) {
   copy_skeleton_section(copier, command_line, outputs.skeleton_file, outputs.code_file,
                         &copier.code_skeleton_line, command_line.skeleton_path, 1,
-                        &copier.code_continuation, &hook);
+                        &copier.code_continuation, '%', &hook);
 }
 
 void copy_header_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
                                   const OutputFiles& outputs) {
   copy_skeleton_section(copier, command_line, outputs.header_skeleton_file, outputs.header_file,
                         &copier.header_skeleton_line, command_line.header_skeleton_path, 1,
-                        &copier.header_continuation);
+                        &copier.header_continuation, '%');
 }
 
 void emit_line_directive(FILE* output, const CommandLine& command_line,
@@ -250,7 +252,7 @@ void copy_interface_section(SkeletonCopier& copier, const CommandLine& command_l
   if (memory == nullptr) report_fatal("dynamic memory failure copying the interface");
   copy_skeleton_section(copier, command_line, outputs.header_skeleton_file, memory,
                         &copier.header_skeleton_line, command_line.header_skeleton_path, 1,
-                        &copier.header_continuation);
+                        &copier.header_continuation, '%');
   fclose(memory);
   fwrite(text, 1, size, outputs.code_file);
   if (separate_header(outputs)) fwrite(text, 1, size, outputs.header_file);

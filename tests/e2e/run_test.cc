@@ -503,3 +503,29 @@ TEST(RunFiles, ActionBlocksOnlyWhereTheSkeletonHasTheDefaultCase) {
 }
 
 }  // namespace
+
+// Action code and the code before the first rule are copied whole, also
+// their lines that start with "%": such a line once ended the copy of the
+// actions there, and the scanner lost every action after it.
+TEST(RunFiles, CodeLinesThatStartWithAPercentSignAreCopied) {
+  const std::string spec =
+      "%%\n"
+      "%{\n"
+      "%:define SEVEN 7\n"
+      "%}\n"
+      "[0-9]+ { int n = atoi(yytext)\n"
+      "% SEVEN; (void) n; }\n"
+      "a {\n"
+      "%%x\n"
+      "}\n"
+      "b  return 2;\n"
+      "%%\n";
+  GormRun run = gorm_test::run_spec(spec, {"-L"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string& code = run.files["lex.yy.c"];
+  for (const char* line : {"\n%:define SEVEN 7\n", "\n% SEVEN; (void) n; }\n", "\n%%x\n",
+                           "return 2;\n", "/* % end of prolog */"})
+    EXPECT_NE(code.find(line), std::string::npos) << line;
+  EXPECT_LT(code.find("%:define SEVEN 7"), code.find("/* % end of prolog */"));
+  EXPECT_LT(code.find("/* % end of prolog */"), code.find("% SEVEN;"));
+}
