@@ -13,11 +13,15 @@
 constexpr int CHAR_SET_MAX = 256;      // largest input character set; sizes fixed arrays
 constexpr int CHAR_SET_SIZE = CHAR_SET_MAX;  // the input character set (-8 names it again)
 constexpr int EPSILON_SYMBOL = 257;
-// The temporary action file is split into sections at lines that start
-// with this byte, not with "%": action code and the code before the first
-// rule may have lines of their own that start with "%" (a "%" operator
-// continuing an expression, "%:" for "#"), and those must be copied.
-constexpr char ACTION_SECTION_MARK = '\0';    // transition symbol of an epsilon NFA state
+// The temporary action file is split into its two sections at the one line
+// ACTION_SECTION_MARK followed by ACTION_SECTION_TEXT, not at any line that
+// starts with "%" as a skeleton is: action code and the code before the
+// first rule may have lines of their own that start with "%" (a "%" operator
+// continuing an expression, "%:" for "#"), or even with a NUL, and those
+// must be copied. The text after the mark becomes the scanner's comment
+// "/* % end of prolog */".
+constexpr char ACTION_SECTION_MARK = '\0';
+constexpr const char* ACTION_SECTION_TEXT = "% end of prolog\n";    // transition symbol of an epsilon NFA state
 // Rule numbers, with the end-of-buffer action after the last, must leave room
 // in an int for the two trailing-context flags of the accepting lists, which
 // take the two bits above the largest accepting number (note [Trailing

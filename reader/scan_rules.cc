@@ -780,11 +780,11 @@ void end_prolog_before(ReadContext& context, int c) {
 
 void settle_prolog_mark(ReadContext& context) { write_prolog_mark(context); }
 
-// The line that ends the action file's first section; its text after the
-// mark becomes the comment "/* % end of prolog */" in the scanner.
+// The line that ends the action file's first section (see
+// ACTION_SECTION_MARK).
 void write_prolog_mark_line(FILE* action_file) {
   fputc(ACTION_SECTION_MARK, action_file);
-  fputs("% end of prolog\n", action_file);
+  fputs(ACTION_SECTION_TEXT, action_file);
 }
 
 ModeTable rules_mode_table(ScanMode m) {

@@ -120,10 +120,11 @@ TEST_F(SkelTest, SourcesKeepTheirOwnPositions) {
   copier.scanner_name_set_count = 1;
   outputs.skeleton_file = input_of("c1\n%\nc2 @\n%\n");
   outputs.header_skeleton_file = input_of("#define H \\\n%\nh2\n%\nh3\n");
-  // The action file's sections end at its own mark; its code lines that
-  // start with "%" are copied.
-  outputs.action_file = input_of(std::string("prolog @\n%d\n") + ACTION_SECTION_MARK +
-                                 "% end of prolog\n%%x\ncase 1:\n");
+  // The action file's sections end at its own mark line; its code lines
+  // that start with "%" or a NUL are copied.
+  const std::string nul_line("\0x\n", 3);
+  outputs.action_file = input_of("prolog @\n%d\n" + nul_line + ACTION_SECTION_MARK +
+                                 ACTION_SECTION_TEXT + "%%x\n" + nul_line + "case 1:\n");
   copy_code_skeleton_section(copier, command_line, outputs);
   copy_action_section(copier, command_line, outputs);
   copy_header_skeleton_section(copier, command_line, outputs);
@@ -132,8 +133,9 @@ TEST_F(SkelTest, SourcesKeepTheirOwnPositions) {
   copy_header_skeleton_section(copier, command_line, outputs);
   copy_header_skeleton_section(copier, command_line, outputs);
   EXPECT_EQ(code.text(),
-            "#line 1 \"skel.cc\"\nc1\n/*  */ \nprolog @\n%d\n/* % end of prolog */ \n"
-            "#line 3 \"skel.cc\"\nc2 lex\n/*  */ \n%%x\ncase 1:\n");
+            "#line 1 \"skel.cc\"\nc1\n/*  */ \nprolog @\n%d\n" + nul_line +
+                "/* % end of prolog */ \n#line 3 \"skel.cc\"\nc2 lex\n/*  */ \n%%x\n" + nul_line +
+                "case 1:\n");
   EXPECT_EQ(header.text(),
             "#line 1 \"skel.h\"\n#define H \\\n/*  */ \\\nh2\n/*  */ \n#line 5 \"skel.h\"\nh3\n");
 }

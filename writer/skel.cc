@@ -82,6 +82,14 @@ struct LineReader {
   ssize_t read(FILE* input) { return getline(&text, &capacity, input); }
 };
 
+// Whether a line of the action file (text[0 .. length - 1]) is the mark
+// that ends its first section.
+bool is_action_section_end(const char* text, size_t length) {
+  size_t text_length = strlen(ACTION_SECTION_TEXT);
+  return length == text_length + 1 && text[0] == ACTION_SECTION_MARK &&
+         memcmp(text + 1, ACTION_SECTION_TEXT, text_length) == 0;
+}
+
 // A section-ending line (text[0 .. length - 1], its mark first) written as a
 // comment without its mark and its newline. The comment keeps a backslash
 // continuation alive.
@@ -93,10 +101,11 @@ void write_section_end_comment(FILE* output, const char* text, size_t length, in
 }
 
 // note [Section copying]
-// A source is copied one section at a time. A line whose first character is
-// the section mark ("%" in a skeleton, ACTION_SECTION_MARK in the action
-// file, whose code lines may start with "%") ends a section and becomes a
-// comment of the rest of the line; the end of the input also ends
+// A source is copied one section at a time. In a skeleton a line whose
+// first character is "%" ends a section, in the action file (whose code
+// lines may start with "%") only its mark line does (see
+// ACTION_SECTION_MARK); the line becomes a comment of its text after the
+// first character; the end of the input also ends
 // one, so copying past it yields empty sections. Skeleton text gets every "@"
 // replaced by the scanner name, and a #line directive naming the skeleton line
 // that follows, so the compiler reports positions in the skeleton. The
@@ -110,7 +119,7 @@ void write_section_end_comment(FILE* output, const char* text, size_t length, in
 // would be most of the cost of generating a small one.
 void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line, FILE* input,
                            FILE* output, int* line, const char* name, int substitute, int* state,
-                           char section_mark, LineHook* hook = nullptr) {
+                           bool action_file, LineHook* hook = nullptr) {
   if (command_line.opt_line_directives && line != nullptr && name != nullptr &&
       *state != CONTINUED_LINE)
     write_line_directive(output, *line, name);
@@ -121,9 +130,10 @@ void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_li
   while ((read_length = reader.read(input)) > 0) {
     const char* text = reader.text;
     size_t length = static_cast<size_t>(read_length);
-    if (hook != nullptr && text[0] != section_mark) hook->before_line(output, offset, text, length);
+    bool section_end = action_file ? is_action_section_end(text, length) : text[0] == '%';
+    if (hook != nullptr && !section_end) hook->before_line(output, offset, text, length);
     if (offset >= 0) offset += static_cast<long>(length);
-    if (text[0] == section_mark) {
+    if (section_end) {
       *state = next_continuation_state(*state, '%');
       write_section_end_comment(output, text, length, *state);
       if (line != nullptr) ++*line;
@@ -151,34 +161,34 @@ void copy_skeleton_section(SkeletonCopier& copier, const CommandLine& command_li
 void copy_action_section(SkeletonCopier& copier, const CommandLine& command_line,
                          const OutputFiles& outputs) {
   copy_skeleton_section(copier, command_line, outputs.action_file, outputs.code_file, nullptr,
-                        nullptr, 0, &copier.action_continuation, ACTION_SECTION_MARK);
+                        nullptr, 0, &copier.action_continuation, true);
 }
 
 void copy_action_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
                               const OutputFiles& outputs, LineHook& hook) {
   copy_skeleton_section(copier, command_line, outputs.action_file, outputs.code_file, nullptr,
-                        nullptr, 0, &copier.action_continuation, ACTION_SECTION_MARK, &hook);
+                        nullptr, 0, &copier.action_continuation, true, &hook);
 }
 
 void copy_code_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
                                 const OutputFiles& outputs) {
   copy_skeleton_section(copier, command_line, outputs.skeleton_file, outputs.code_file,
                         &copier.code_skeleton_line, command_line.skeleton_path, 1,
-                        &copier.code_continuation, '%');
+                        &copier.code_continuation, false);
 }
 
 void copy_code_skeleton_section_seen(SkeletonCopier& copier, const CommandLine& command_line,
                                      const OutputFiles& outputs, LineHook& hook) {
   copy_skeleton_section(copier, command_line, outputs.skeleton_file, outputs.code_file,
                         &copier.code_skeleton_line, command_line.skeleton_path, 1,
-                        &copier.code_continuation, '%', &hook);
+                        &copier.code_continuation, false, &hook);
 }
 
 void copy_header_skeleton_section(SkeletonCopier& copier, const CommandLine& command_line,
                                   const OutputFiles& outputs) {
   copy_skeleton_section(copier, command_line, outputs.header_skeleton_file, outputs.header_file,
                         &copier.header_skeleton_line, command_line.header_skeleton_path, 1,
-                        &copier.header_continuation, '%');
+                        &copier.header_continuation, false);
 }
 
 void emit_line_directive(FILE* output, const CommandLine& command_line,
@@ -252,7 +262,7 @@ void copy_interface_section(SkeletonCopier& copier, const CommandLine& command_l
   if (memory == nullptr) report_fatal("dynamic memory failure copying the interface");
   copy_skeleton_section(copier, command_line, outputs.header_skeleton_file, memory,
                         &copier.header_skeleton_line, command_line.header_skeleton_path, 1,
-                        &copier.header_continuation, '%');
+                        &copier.header_continuation, false);
   fclose(memory);
   fwrite(text, 1, size, outputs.code_file);
   if (separate_header(outputs)) fwrite(text, 1, size, outputs.header_file);
